@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/MessageThread.h"
+
+// Message ids. 0x81xx: thread framework and link control; 0x83xx: display updates to the
+// main window and walk control to the command thread; 0x85xx-0x86xx: command requests.
+namespace zep {
+
+inline constexpr uint32_t UM_FRAME_RECEIVED = 0x8102;
+inline constexpr uint32_t UM_SEND_NEXT = 0x8103;
+inline constexpr uint32_t UM_READ_TICK = 0x8104;
+// UM_THREAD_QUIT (0x8105) lives with MessageThread.
+inline constexpr uint32_t UM_MENU_LOAD = 0x8106;
+inline constexpr uint32_t UM_READ_WALK_STEP = 0x8107;
+inline constexpr uint32_t UM_MENU_WALK_STEP = 0x8108;
+inline constexpr uint32_t UM_SHOW_ERROR = 0x8109;
+inline constexpr uint32_t UM_AI_CAME_ON = 0x810A;
+inline constexpr uint32_t UM_LINK_LOST = 0x810C;
+inline constexpr uint32_t UM_ROTATOR_POLL = 0x810D;
+inline constexpr uint32_t UM_KEYER_READ_STEP = 0x810F;
+inline constexpr uint32_t UM_MENU_UPDATED = 0x830B;
+inline constexpr uint32_t UM_START_READ_WALK = 0x834B;
+inline constexpr uint32_t UM_STOP_WALKS = 0x834C;
+inline constexpr uint32_t UM_START_MENU_WALK = 0x834F;
+inline constexpr uint32_t UM_POWER_ON_READ = 0x8350;
+inline constexpr uint32_t UM_POWER_OFF_READ = 0x8351;
+inline constexpr uint32_t UM_READ_IDENTITY = 0x8352;
+inline constexpr uint32_t UM_POLL = 0x8569;
+inline constexpr uint32_t UM_QUEUED_COMMAND = 0x856A;
+inline constexpr uint32_t UM_WAIT_DONE = 0x8803;
+
+// Main-window timer ids.
+namespace timer {
+inline constexpr uint32_t kReadTick = 3;
+inline constexpr uint32_t kReadWalk = 4;
+inline constexpr uint32_t kMenuWalk = 5;
+inline constexpr uint32_t kMainReadout = 6;
+inline constexpr uint32_t kSubReadout = 7;
+inline constexpr uint32_t kPoll = 8;
+inline constexpr uint32_t kStartupPaint = 11;
+inline constexpr uint32_t kFullRedraw = 13;
+inline constexpr uint32_t kPeakHold = 14;
+inline constexpr uint32_t kSplash = 15;
+inline constexpr uint32_t kWatchdog = 17;
+inline constexpr uint32_t kRotatorPoll = 20;
+inline constexpr uint32_t kPowerOnRead = 23;
+inline constexpr uint32_t kPowerOffRead = 24;
+inline constexpr uint32_t kKeyerRead = 25;
+inline constexpr uint32_t kMacro = 30;
+}  // namespace timer
+
+}  // namespace zep
