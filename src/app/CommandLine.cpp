@@ -1,0 +1,76 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+
+namespace zep {
+
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::optional<std::string>& into) {
+            if (i + 1 >= args.size() || args[i + 1].empty()) {
+                error = a + " needs a value";
+                return false;
+            }
+            into = args[++i];
+            return true;
+        };
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--simulate") {
+            cl.simulate = true;
+        } else if (a == "--connect") {
+            cl.connect = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--version") {
+            cl.version = true;
+        } else if (a == "--port") {
+            if (!value(cl.port)) return std::nullopt;
+        } else if (a == "--state-dump") {
+            if (!value(cl.stateDump)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+        } else if (a == "--skin") {
+            if (!value(cl.skin)) return std::nullopt;
+        } else if (a == "--baud") {
+            std::optional<std::string> text;
+            if (!value(text)) return std::nullopt;
+            int32_t baud = 0;
+            const auto* end = text->data() + text->size();
+            const auto r = std::from_chars(text->data(), end, baud);
+            if (r.ec != std::errc() || r.ptr != end ||
+                (baud != 4800 && baud != 9600 && baud != 19200 && baud != 38400)) {
+                error = "--baud must be 4800, 9600, 19200 or 38400";
+                return std::nullopt;
+            }
+            cl.baud = baud;
+        } else {
+            error = "unknown option " + a;
+            return std::nullopt;
+        }
+    }
+    if (cl.port && cl.simulate) {
+        error = "--port and --simulate cannot be used together";
+        return std::nullopt;
+    }
+    return cl;
+}
+
+const char* usageText() {
+    return "usage: zep [options]\n"
+           "  --headless          run the link without a window\n"
+           "  --port PATH         serial device for the current COM number, this run only\n"
+           "  --baud N            bit rate for this run: 4800, 9600, 19200 or 38400\n"
+           "  --simulate          use the built-in simulated transceiver\n"
+           "  --connect           switch auto-information on at start, as the COM key does\n"
+           "  --state-dump FILE   write the radio state as JSON at exit and on SIGUSR1\n"
+           "  --screenshot FILE   save the panel as PNG once it is drawn, then exit\n"
+           "  --skin DIR          load the panel pictures from DIR\n"
+           "  --version           print the version\n"
+           "  --help              print this text\n";
+}
+
+}  // namespace zep

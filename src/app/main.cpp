@@ -1,1 +1,83 @@
-int main() { return 0; }
+#include <signal.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/LinkCore.h"
+#include "app/StringTable.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/WindowLink.h"
+#include "serial/CCom_Port.h"
+
+namespace {
+
+// Runs the link without a window until SIGINT or SIGTERM.
+int runHeadless(const zep::CommandLine& cl) {
+    // Signals are taken by this thread alone, with sigwait; every thread started from here on
+    // inherits the blocked mask.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    zep::WindowTimerActions noDrawing;
+    zep::LinkCore core(noDrawing, [](const char* text) {
+        std::string line = text ? text : "";
+        for (auto& c : line) {
+            if (c == '\n') c = ' ';
+        }
+        const std::string why = zep::CCom_Port().lastOpenError();
+        if (!why.empty()) line += " (" + why + ")";
+        std::fprintf(stderr, "zep: %s\n", line.c_str());
+    });
+    zep::HeadlessWindow window;
+    window.setHandlers(
+        [&core](const zep::Message& m) -> intptr_t {
+            core.handleWindowMessage(m);
+            return 0;
+        },
+        [&core](uint32_t id) { core.onTimer(id); });
+    window.start();
+    zep::setMainWindow(&window);
+
+    zep::LinkOptions options;
+    options.portPath = cl.port;
+    options.bitRate = cl.baud;
+    window.invoke([&] { core.startUp(options); });
+
+    for (;;) {
+        int sig = 0;
+        if (sigwait(&signals, &sig) != 0) break;
+        if (sig == SIGINT || sig == SIGTERM) break;
+    }
+
+    window.invoke([&] { core.shutDown(); });
+    zep::setMainWindow(nullptr);
+    window.stop();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto cl = zep::parseCommandLine(args, error);
+    if (!cl) {
+        std::fprintf(stderr, "zep: %s\n%s", error.c_str(), zep::usageText());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(zep::usageText(), stdout);
+        return 0;
+    }
+    if (cl->version) {
+        std::printf("%s\n", zep::loadString(113));
+        return 0;
+    }
+    return runHeadless(*cl);
+}

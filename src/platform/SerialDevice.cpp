@@ -1,0 +1,173 @@
+#include "platform/SerialDevice.h"
+
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+namespace zep {
+
+namespace {
+
+speed_t speedFor(int baud) {
+    switch (baud) {
+        case 4800:
+            return B4800;
+        case 9600:
+            return B9600;
+        case 19200:
+            return B19200;
+        case 38400:
+            return B38400;
+        default:
+            return B0;
+    }
+}
+
+bool goneErrno(int e) {
+    return e == EIO || e == ENXIO || e == ENODEV || e == EBADF;
+}
+
+}  // namespace
+
+SerialDevice::SerialDevice(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
+    isTty_ = isatty(fd_) == 1;
+}
+
+SerialDevice::~SerialDevice() {
+    if (fd_ >= 0) {
+        if (isTty_) ioctl(fd_, TIOCNXCL);
+        ::close(fd_);
+    }
+}
+
+std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, std::string* error) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return nullptr;
+    }
+    // Not shared: a second program (or a second instance of this one) must not open it too.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (error) *error = "the device is in use";
+        ::close(fd);
+        return nullptr;
+    }
+    if (isatty(fd) == 1 && ioctl(fd, TIOCEXCL) != 0) {
+        if (error) *error = std::strerror(errno);
+        ::close(fd);
+        return nullptr;
+    }
+    return std::unique_ptr<SerialDevice>(new SerialDevice(fd, path));
+}
+
+bool SerialDevice::configure(int baud) {
+    const speed_t speed = speedFor(baud);
+    if (speed == B0) return false;
+    if (!isTty_) return true;  // a plain file or pipe in tests: nothing to configure
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) return false;
+    cfmakeraw(&t);
+    t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    t.c_cflag |= CS8 | CSTOPB | CREAD | CLOCAL | CRTSCTS;
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    t.c_cc[VMIN] = 0;
+    t.c_cc[VTIME] = 0;
+    cfsetispeed(&t, speed);
+    cfsetospeed(&t, speed);
+    return tcsetattr(fd_, TCSANOW, &t) == 0;
+}
+
+bool SerialDevice::relax() {
+    if (!isTty_) return true;
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0) return false;
+    t.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS | CSTOPB);
+    return tcsetattr(fd_, TCSANOW, &t) == 0;
+}
+
+LineStatus SerialDevice::checkStatus() {
+    LineStatus s;
+    pollfd p{fd_, POLLIN, 0};
+    if (poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) s.lost = true;
+    int n = 0;
+    if (ioctl(fd_, FIONREAD, &n) == 0) {
+        s.inQueue = n > 0 ? static_cast<uint32_t>(n) : 0;
+    } else if (goneErrno(errno)) {
+        s.lost = true;
+    }
+    if (isTty_) {
+        if (ioctl(fd_, TIOCOUTQ, &n) == 0) s.outQueue = n > 0 ? static_cast<uint32_t>(n) : 0;
+        int lines = 0;
+        termios t{};
+        if (ioctl(fd_, TIOCMGET, &lines) == 0 && tcgetattr(fd_, &t) == 0) {
+            s.ctsHold = (t.c_cflag & CRTSCTS) != 0 && (lines & TIOCM_CTS) == 0;
+        }
+        serial_icounter_struct c{};
+        if (ioctl(fd_, TIOCGICOUNT, &c) == 0) {
+            std::lock_guard lock(countMutex_);
+            if (haveCounts_) {
+                if (c.frame != lastFrame_) s.errors |= CE_FRAME;
+                if (c.overrun != lastOverrun_) s.errors |= CE_OVERRUN;
+                if (c.parity != lastParity_) s.errors |= CE_RXPARITY;
+                if (c.brk != lastBrk_) s.errors |= CE_BREAK;
+                if (c.buf_overrun != lastBufOverrun_) s.errors |= CE_RXOVER;
+            }
+            haveCounts_ = true;
+            lastFrame_ = c.frame;
+            lastOverrun_ = c.overrun;
+            lastParity_ = c.parity;
+            lastBrk_ = c.brk;
+            lastBufOverrun_ = c.buf_overrun;
+        }
+    }
+    return s;
+}
+
+bool SerialDevice::setRts(bool raised) {
+    if (!isTty_) return false;
+    int bits = TIOCM_RTS;
+    return ioctl(fd_, raised ? TIOCMBIS : TIOCMBIC, &bits) == 0;
+}
+
+long SerialDevice::readAvailable(char* buffer, size_t max) {
+    if (max == 0) return 0;
+    for (;;) {
+        const ssize_t n = ::read(fd_, buffer, max);
+        if (n > 0) return n;
+        if (n == 0) return isTty_ ? 0 : -1;  // end of file on a non-terminal: gone
+        if (errno == EINTR) continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
+        return -1;
+    }
+}
+
+long SerialDevice::write(const char* data, size_t length, int timeoutMs) {
+    using namespace std::chrono;
+    const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
+    size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::write(fd_, data + done, length - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+        const auto left = duration_cast<milliseconds>(deadline - steady_clock::now()).count();
+        if (left <= 0) break;
+        pollfd p{fd_, POLLOUT, 0};
+        const int r = poll(&p, 1, static_cast<int>(left));
+        if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return -1;
+    }
+    return static_cast<long>(done);
+}
+
+}  // namespace zep

@@ -1,0 +1,165 @@
+#include "serial/CommSettingsFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/CsvTable.h"
+
+namespace zep {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Leading decimal integer of `text` (after blanks, with an optional sign), clamped to 32 bits;
+// 0 when there is none.
+int32_t leadingInt(const char* text) {
+    const long v = std::strtol(text, nullptr, 10);
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}
+
+bool writeAll(int fd, const std::string& content) {
+    const char* p = content.data();
+    std::size_t left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<fs::path> commoFilePath(const std::string& fileName) {
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    if (ec) return std::nullopt;
+    fs::path p = cwd / kCommoDir / fileName;
+    if (p.native().size() >= static_cast<std::size_t>(PATH_MAX)) return std::nullopt;
+    return p;
+}
+
+bool writeFileAtomically(const fs::path& path, const std::string& content) {
+    static std::atomic<unsigned> serial{0};
+    const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    fs::path tmp;
+    int fd = -1;
+    for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
+        tmp = dir / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
+                     std::to_string(serial.fetch_add(1)) + ".tmp");
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    // Make the rename itself survive a crash.
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool readFileWhole(const fs::path& path, std::string& out, std::size_t maxBytes) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    out.clear();
+    char buf[8192];
+    bool ok = true;
+    for (;;) {
+        const std::size_t n = std::fread(buf, 1, sizeof buf, f);
+        if (n > 0) {
+            if (out.size() + n > maxBytes) {
+                ok = false;
+                break;
+            }
+            out.append(buf, n);
+        }
+        if (n < sizeof buf) {
+            ok = std::ferror(f) == 0;
+            break;
+        }
+    }
+    std::fclose(f);
+    return ok;
+}
+
+bool applyPortNumber(CommSettings& s, int32_t n) {
+    if (n >= 1 && n <= 20) {
+        s.port = n;
+        return true;
+    }
+    s.port = 1;
+    return false;
+}
+
+bool applyBitRate(CommSettings& s, int32_t b) {
+    if (b == 4800 || b == 9600 || b == 19200 || b == 38400) {
+        s.baud = b;
+        return true;
+    }
+    s.baud = 4800;
+    return false;
+}
+
+bool readCommSettings(CommSettings& out) {
+    out = CommSettings{};
+    const auto path = commoFilePath(kCommSettingFile);
+    if (!path) return false;
+    CsvTable table;
+    if (!table.read(path->string())) {
+        table.clear();
+        return false;
+    }
+    int taken = 0;
+    for (int r = 0; r < table.rows() && taken < 3; ++r) {
+        for (int c = 0; c < table.columns() && taken < 3; ++c, ++taken) {
+            const int32_t v = leadingInt(table.cell(r, c));
+            if (taken == 0) {
+                applyPortNumber(out, v);
+            } else if (taken == 1) {
+                applyBitRate(out, v);
+            } else {
+                out.third = v;
+            }
+        }
+    }
+    table.clear();
+    return true;
+}
+
+bool writeCommSettings(const CommSettings& s) {
+    const auto path = commoFilePath(kCommSettingFile);
+    if (!path) return false;
+    std::error_code ec;
+    fs::create_directories(path->parent_path(), ec);
+    if (ec || !fs::is_directory(path->parent_path(), ec)) return false;
+    char line[48];
+    const int n = std::snprintf(line, sizeof line, "%d,%d,%d\n", static_cast<int>(s.port),
+                                static_cast<int>(s.baud), static_cast<int>(s.third));
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof line) return false;
+    return writeFileAtomically(*path, std::string(line, static_cast<std::size_t>(n)));
+}
+
+}  // namespace zep

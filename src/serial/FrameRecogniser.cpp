@@ -1,0 +1,173 @@
+#include "serial/FrameRecogniser.h"
+
+#include <cstring>
+
+#include "app/Flags.h"
+#include "menu/MenuStore.h"
+#include "protocol/Catalogue.h"
+#include "protocol/RadioState.h"
+
+namespace zep {
+
+namespace {
+
+constexpr uint8_t kFree = 0xFF;
+
+bool isUpper(uint8_t c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isDigit(uint8_t c) {
+    return c >= '0' && c <= '9';
+}
+// Characters a frame may carry after its code.
+bool isFrameBody(uint8_t c) {
+    return (c >= 0x20 && c <= 0x5F) || c == '}';
+}
+
+// KM and ID frames are cut at their ';', which must come within `span` positions; when none
+// comes, the length is 3 (and the frame is later dropped through its first ';').
+uint32_t scanToSemicolon(const uint8_t* b, size_t span) {
+    for (size_t p = 0; p < span; ++p) {
+        if (b[p] == ';') return static_cast<uint32_t>(p + 1);
+        if (!isFrameBody(b[p])) return 0;
+    }
+    return 3;
+}
+
+// Length up to the first held ';', or 0 when it has not come yet.
+uint32_t lengthToSemicolon(const uint8_t* b, size_t count) {
+    const void* semi = std::memchr(b, ';', count);
+    if (semi == nullptr) return 0;
+    return static_cast<uint32_t>(static_cast<const uint8_t*>(semi) - b + 1);
+}
+
+uint32_t exLength(const uint8_t* b, size_t count) {
+    // An item number that is not one of ours can never give a width; once the number is in,
+    // such a frame is cut at its ';' like an unknown code and dropped by the analysis, instead
+    // of stalling the buffer.
+    if (count < 5) return 0;
+    if (!isDigit(b[2]) || !isDigit(b[3]) || !isDigit(b[4])) return lengthToSemicolon(b, count);
+    const int n = (b[2] - '0') * 100 + (b[3] - '0') * 10 + (b[4] - '0');
+    int32_t digits = 0;
+    int32_t kind = 0;
+    if (n < 1 || n > radioState().menu_item_count.get() ||
+        !menuStore().itemShape(n, digits, kind)) {
+        return lengthToSemicolon(b, count);
+    }
+    RadioState& rs = radioState();
+    if ((kind == 32 || kind == 35) && rs.id_option.get() == 0 && rs.ai.get() != 0) --digits;
+    if (digits < 0) return 0;
+    return static_cast<uint32_t>(6 + digits);
+}
+
+}  // namespace
+
+uint32_t recogniseFrame(const uint8_t* b, size_t count, size_t size) {
+    if (count <= 1 || b[0] == '?' || b[0] == 0) return 0;
+    if (b[0] == 'E' && b[1] == 'X') return exLength(b, count);
+    if (b[0] == 'K' && b[1] == 'M') return scanToSemicolon(b, 54);
+    if (b[0] == 'I' && b[1] == 'D') return scanToSemicolon(b, 10);
+    if (!isUpper(b[0]) || !isUpper(b[1])) return 0;
+    const int row = findAnswerRow(static_cast<char>(b[0]), static_cast<char>(b[1]));
+    if (row >= 0) return static_cast<uint32_t>(AnswerTable[row].length);
+    // A code the catalogue does not know: up to its ';', once that has come. Past the held
+    // bytes the buffer holds only 0xFF, so the search can stop at `count`.
+    return lengthToSemicolon(b, count < size ? count : size);
+}
+
+ReceiveFramer::ReceiveFramer(RingQueue& queue, Announce announce)
+    : queue_(queue), announce_(std::move(announce)) {
+    reset();
+}
+
+void ReceiveFramer::reset() {
+    std::memset(buffer_, kFree, sizeof buffer_);
+    count_ = 0;
+    expected_ = 0;
+    lengthKnown_ = false;
+}
+
+bool ReceiveFramer::take(size_t n, bool frameError) {
+    if (n > freeSpace()) n = freeSpace();
+    if (count_ == 0 && buffer_[0] == kFree) return false;  // nothing held, nothing came
+    count_ += n;
+    buffer_[count_] = kFree;
+
+    if (frameError) resynchronise();
+
+    if (!lengthKnown_) {
+        expected_ = recogniseFrame(buffer_, count_, kBufferSize);
+        if (expected_ == 0) {
+            dropLeadingGarbage();
+            return false;
+        }
+        lengthKnown_ = true;
+    }
+    if (count_ < expected_) return false;  // the rest of the frame comes later
+
+    bool delivered = false;
+    if (buffer_[expected_ - 1] == ';') {
+        flags::writtenSinceCheck.store(false);
+        deliver(expected_);
+        delivered = true;
+    } else {
+        dropThroughSemicolon();
+    }
+    lengthKnown_ = false;
+    return delivered;
+}
+
+void ReceiveFramer::removeFront(size_t n) {
+    const size_t oldCount = count_;
+    count_ = oldCount > n ? oldCount - n : 0;
+    if (count_ > 0) std::memmove(buffer_, buffer_ + n, count_);
+    const size_t clearEnd = count_ + n < kBufferSize ? count_ + n : kBufferSize;
+    std::memset(buffer_ + count_, kFree, clearEnd - count_);
+}
+
+void ReceiveFramer::deliver(uint32_t length) {
+    // A frame the queue refuses (longer than a slot) is dropped without an announcement.
+    const bool stored = queue_.enqueue(static_cast<int32_t>(length - 1),
+                                       reinterpret_cast<const char*>(buffer_)) > 0;
+    removeFront(length);
+    if (stored && announce_) announce_();
+}
+
+void ReceiveFramer::dropThroughSemicolon() {
+    const void* semi = std::memchr(buffer_, ';', count_);
+    if (semi == nullptr) {
+        std::memset(buffer_, kFree, sizeof buffer_);
+        count_ = 0;
+        return;
+    }
+    removeFront(static_cast<const uint8_t*>(semi) - buffer_ + 1);
+}
+
+void ReceiveFramer::dropLeadingGarbage() {
+    for (size_t j = 0; j < count_; ++j) {
+        const uint8_t c = buffer_[j];
+        const bool acceptable = j < 2 ? isUpper(c) : isFrameBody(c);
+        if (!acceptable) {
+            removeFront(j + 1);
+            return;
+        }
+    }
+    // Every held byte could still belong to a frame. But a frame that has not ended within a
+    // queue slot's length can never be delivered, and waiting for it would hold RTS low for
+    // good once the buffer reaches its high mark: start again instead.
+    if (count_ >= static_cast<size_t>(RingQueue::kSlotSize)) removeFront(count_);
+}
+
+void ReceiveFramer::resynchronise() {
+    for (size_t i = 0; i < count_; ++i) {
+        const uint8_t c = buffer_[i];
+        if (isUpper(c) || isDigit(c) || c == '?' || c == ';') {
+            removeFront(i);
+            return;
+        }
+    }
+    std::memset(buffer_, kFree, sizeof buffer_);
+    count_ = 0;
+}
+
+}  // namespace zep

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zep {
+
+struct CommandLine {
+    bool headless = false;
+    bool simulate = false;
+    bool connect = false;
+    bool help = false;
+    bool version = false;
+    std::optional<std::string> port;
+    std::optional<int32_t> baud;
+    std::optional<std::string> stateDump;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> skin;
+};
+
+// Parses the program's arguments (without the program name). On a mistake returns nullopt
+// and puts a one-line reason in `error`.
+std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
+
+// The usage text printed by --help.
+const char* usageText();
+
+}  // namespace zep

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "menu/MenuItem.h"
+
+namespace zep {
+
+// Copies the compiled-in definition of item `number` (1..kMenuItemCount) into `out`: the whole
+// record is zero-filled first, `modified` and `newValue` stay 0. False, with `out` zeroed, for
+// any other number.
+bool menuDefinition(int number, MenuItem& out);
+
+// Fills a whole table: slot n - 1 holds item n for n = 1..kMenuItemCount, every other slot is
+// zero.
+void buildMenuDefinitions(MenuItem (&out)[kMenuTableSize]);
+
+}  // namespace zep

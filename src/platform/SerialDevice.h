@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace zep {
+
+// Line error bits, as the port's error word reports them.
+enum CommError : uint32_t {
+    CE_RXOVER = 0x0001,    // receive queue overflow
+    CE_OVERRUN = 0x0002,   // character overrun
+    CE_RXPARITY = 0x0004,  // parity error
+    CE_FRAME = 0x0008,     // framing error
+    CE_BREAK = 0x0010,     // break condition
+    CE_TXFULL = 0x0100,    // transmit queue full
+    CE_IOE = 0x0400,       // I/O error
+    CE_MODE = 0x8000,      // mode not supported
+};
+
+// What a status check of the line reports.
+struct LineStatus {
+    uint32_t errors = 0;    // CommError bits since the last check
+    bool lost = false;      // the device has gone away (hang-up, unplugged cable, I/O error)
+    bool ctsHold = false;   // output waits for CTS
+    uint32_t inQueue = 0;   // bytes waiting to be read
+    uint32_t outQueue = 0;  // bytes waiting to be sent
+};
+
+// One serial device over POSIX termios: exclusive, raw, 8 data bits, no parity, two stop
+// bits, hardware output flow control. Reads take only what is waiting; writes are bounded by a
+// time-out and report what they could not send. Reads and writes may come from two threads.
+class SerialDevice {
+  public:
+    ~SerialDevice();
+    SerialDevice(const SerialDevice&) = delete;
+    SerialDevice& operator=(const SerialDevice&) = delete;
+
+    // Opens `path` for reading and writing, non-blocking, not as controlling terminal, and
+    // takes it exclusively. Null on failure, with errno's text in `error`.
+    static std::unique_ptr<SerialDevice> open(const std::string& path,
+                                              std::string* error = nullptr);
+
+    // Raw mode at `baud` (4800, 9600, 19200 or 38400), 8N2, CTS output flow control on; RTS is
+    // left to setRts(). False when the driver refuses.
+    bool configure(int baud);
+    // Before closing: CTS flow control off, one stop bit.
+    bool relax();
+    // Reads and clears the error counters and reads the queue sizes and the line state.
+    LineStatus checkStatus();
+    // Raises (true) or lowers RTS. Devices without modem lines (pseudo-terminals) ignore it.
+    bool setRts(bool raised);
+    // Reads up to `max` bytes that are already waiting. Returns the count (0 when none), or -1
+    // when the device is gone.
+    long readAvailable(char* buffer, size_t max);
+    // Writes all `length` bytes, waiting at most `timeoutMs` for room. Returns the bytes
+    // written: fewer than `length` on time-out, -1 when the device is gone.
+    long write(const char* data, size_t length, int timeoutMs);
+
+    const std::string& path() const { return path_; }
+    int fd() const { return fd_; }
+    bool isTerminal() const { return isTty_; }
+
+  private:
+    SerialDevice(int fd, std::string path);
+
+    int fd_ = -1;
+    std::string path_;
+    bool isTty_ = false;
+    std::mutex countMutex_;
+    bool haveCounts_ = false;
+    int lastFrame_ = 0, lastOverrun_ = 0, lastParity_ = 0, lastBrk_ = 0, lastBufOverrun_ = 0;
+};
+
+}  // namespace zep

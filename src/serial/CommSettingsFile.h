@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace zep {
+
+// The program's settings directory, under the current directory.
+inline constexpr const char* kCommoDir = "CommoFiles";
+inline constexpr const char* kCommSettingFile = "CommSetting.csv";
+
+// current directory / "CommoFiles" / fileName; nullopt when the current directory is unknown
+// or the path would reach the platform's path limit (PATH_MAX).
+std::optional<std::filesystem::path> commoFilePath(const std::string& fileName);
+
+// Replaces `path` with `content` without ever leaving a half-written file: writes a temporary
+// file in the same directory, flushes it to disk and renames it over the old one. False on any
+// failure; the old file is then untouched and no temporary file is left behind.
+bool writeFileAtomically(const std::filesystem::path& path, const std::string& content);
+
+// Reads the whole file into `out`. False when it cannot be opened or read, or is larger than
+// maxBytes.
+bool readFileWhole(const std::filesystem::path& path, std::string& out, std::size_t maxBytes);
+
+// The port settings kept in CommSetting.csv.
+struct CommSettings {
+    int32_t port = 1;     // COM number 1..20
+    int32_t baud = 4800;  // 4800, 9600, 19200 or 38400
+    int32_t third = 0;    // kept for the front panel and written back unchanged
+};
+
+// Stores n when 1 <= n <= 20 and returns true; otherwise stores 1 and returns false.
+bool applyPortNumber(CommSettings& s, int32_t n);
+// Stores b when it is 4800, 9600, 19200 or 38400 and returns true; otherwise stores 4800 and
+// returns false.
+bool applyBitRate(CommSettings& s, int32_t b);
+
+// Resets `out` to the defaults, then reads CommoFiles/CommSetting.csv: the first three cells,
+// row by row and left to right, give the port number, the bit rate and the third value; missing
+// cells leave the defaults. False (with the defaults) when the file cannot be read.
+bool readCommSettings(CommSettings& out);
+
+// Writes CommoFiles/CommSetting.csv as one line "port,baud,third", creating the directory when
+// needed. False on any failure; the old file is then left as it was.
+bool writeCommSettings(const CommSettings& s);
+
+}  // namespace zep

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/MessageThread.h"
+
+namespace zep {
+
+// The serial sender: one command from the send queue per announcement, written after the
+// port has been opened if needed and its line status checked.
+class Sio_Send_Thread final : public MessageThread {
+  public:
+    Sio_Send_Thread();
+    ~Sio_Send_Thread() override;
+
+    // Handles one announcement; public so tests can drive it without the thread.
+    void sendNext();
+};
+
+// How long a command write may wait for room: a fixed part and a part per character.
+inline constexpr int commandWriteTimeoutMs(int length) {
+    return 500 + 10 * length;
+}
+
+// The driver's output queue at which the port is taken to be stuck.
+inline constexpr uint32_t kOutputQueueLimit = 5120;
+
+}  // namespace zep
