@@ -26,8 +26,12 @@ RealClock g_realClock;
 std::atomic<Clock*> g_clock{&g_realClock};
 }  // namespace
 
-Clock& clock() { return *g_clock.load(std::memory_order_acquire); }
+Clock& clock() {
+    return *g_clock.load(std::memory_order_acquire);
+}
 
-void setClock(Clock* c) { g_clock.store(c ? c : &g_realClock, std::memory_order_release); }
+void setClock(Clock* c) {
+    g_clock.store(c ? c : &g_realClock, std::memory_order_release);
+}
 
 }  // namespace zep

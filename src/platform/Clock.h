@@ -8,7 +8,7 @@ namespace zep {
 // Time source and sleep. The program's pacing (25 ms bursts, 30 ms walks, the 100 ms stop
 // retries) goes through this interface so tests can run it on a manual clock.
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds on a monotonic scale.
     virtual int64_t nowMs() const = 0;
@@ -16,7 +16,7 @@ public:
 };
 
 class RealClock final : public Clock {
-public:
+  public:
     int64_t nowMs() const override;
     void sleepMs(int64_t ms) override;
 };
@@ -24,7 +24,7 @@ public:
 // A clock that moves only when told. Sleeping advances it at once, so paced sequences run
 // without waiting and their total duration can still be checked.
 class ManualClock final : public Clock {
-public:
+  public:
     explicit ManualClock(int64_t startMs = 0) : now_(startMs) {}
     int64_t nowMs() const override { return now_.load(); }
     void sleepMs(int64_t ms) override;
@@ -32,7 +32,7 @@ public:
     // Total time all sleeps asked for.
     int64_t sleptMs() const { return slept_.load(); }
 
-private:
+  private:
     std::atomic<int64_t> now_;
     std::atomic<int64_t> slept_{0};
 };

@@ -9,7 +9,9 @@ MessageThread::MessageThread(std::string name) : name_(std::move(name)) {
     on(UM_THREAD_QUIT, [this](const Message&) { endThread(); });
 }
 
-MessageThread::~MessageThread() { stopAndJoin(); }
+MessageThread::~MessageThread() {
+    stopAndJoin();
+}
 
 void MessageThread::stopAndJoin() {
     {
@@ -20,7 +22,9 @@ void MessageThread::stopAndJoin() {
     join();
 }
 
-void MessageThread::on(uint32_t id, Handler handler) { handlers_[id] = std::move(handler); }
+void MessageThread::on(uint32_t id, Handler handler) {
+    handlers_[id] = std::move(handler);
+}
 
 bool MessageThread::start() {
     {

@@ -24,7 +24,7 @@ struct Message {
 // run one at a time on the thread, in the order the messages were posted. Posting never blocks.
 // A post to a thread that has ended is dropped.
 class MessageThread {
-public:
+  public:
     using Handler = std::function<void(const Message&)>;
 
     explicit MessageThread(std::string name);
@@ -49,7 +49,7 @@ public:
     // Number of messages waiting.
     size_t pending() const;
 
-protected:
+  protected:
     // Binds `id` to `handler` (replacing an earlier binding). Call before start().
     void on(uint32_t id, Handler handler);
     // Handler for every id without a binding of its own. Call before start().
@@ -61,7 +61,7 @@ protected:
     // call this from their destructor, before those members go.
     void stopAndJoin();
 
-private:
+  private:
     void run();
 
     std::string name_;

@@ -142,7 +142,13 @@ long SerialDevice::readAvailable(char* buffer, size_t max) {
     for (;;) {
         const ssize_t n = ::read(fd_, buffer, max);
         if (n > 0) return n;
-        if (n == 0) return isTty_ ? 0 : -1;  // end of file on a non-terminal: gone
+        if (n == 0) {
+            // With VMIN and VTIME at 0 a terminal returns 0 when nothing is waiting; only a
+            // hang-up makes it the end.
+            if (!isTty_) return -1;
+            pollfd p{fd_, POLLIN, 0};
+            return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) ? -1 : 0;
+        }
         if (errno == EINTR) continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) return 0;
         return -1;

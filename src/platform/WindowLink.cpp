@@ -8,9 +8,13 @@ namespace {
 std::atomic<WindowLink*> g_mainWindow{nullptr};
 }
 
-WindowLink* mainWindow() { return g_mainWindow.load(std::memory_order_acquire); }
+WindowLink* mainWindow() {
+    return g_mainWindow.load(std::memory_order_acquire);
+}
 
-void setMainWindow(WindowLink* window) { g_mainWindow.store(window, std::memory_order_release); }
+void setMainWindow(WindowLink* window) {
+    g_mainWindow.store(window, std::memory_order_release);
+}
 
 void postToMainWindow(uint32_t id, uintptr_t wParam, intptr_t lParam) {
     if (WindowLink* w = mainWindow()) w->post(id, wParam, lParam);

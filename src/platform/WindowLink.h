@@ -7,7 +7,7 @@ namespace zep {
 // The main window as a message target: what the worker threads need from it. The Qt front
 // panel and the headless window both implement it.
 class WindowLink {
-public:
+  public:
     virtual ~WindowLink() = default;
     // Queues a message for the window's thread; never blocks.
     virtual void post(uint32_t id, uintptr_t wParam = 0, intptr_t lParam = 0) = 0;

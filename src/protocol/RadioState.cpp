@@ -8,7 +8,8 @@ bool KeyerMemoryText::set(size_t length, const char* text) {
     if (length > kCapacity || text == nullptr) return false;
     std::lock_guard lock(mutex_);
     std::fill(std::begin(slot_), std::end(slot_), '\0');
-    for (size_t i = 0; i < length && text[i] != '\0'; ++i) slot_[i] = text[i];
+    for (size_t i = 0; i < length && text[i] != '\0'; ++i)
+        slot_[i] = text[i];
     return true;
 }
 
@@ -16,7 +17,8 @@ bool KeyerMemoryText::get(size_t length, char* out) const {
     if (length > kCapacity || out == nullptr) return false;
     std::lock_guard lock(mutex_);
     std::fill(out, out + length, '\0');
-    for (size_t i = 0; i < length && slot_[i] != '\0'; ++i) out[i] = slot_[i];
+    for (size_t i = 0; i < length && slot_[i] != '\0'; ++i)
+        out[i] = slot_[i];
     return true;
 }
 
@@ -33,7 +35,8 @@ void KeyerMemoryText::clear() {
 void RadioState::reset() {
 #define ZEP_RESET_SCALAR(name, lo, hi, def) name.reset(def, hi, lo);
 #define ZEP_RESET_ARRAY(name, n, lo, hi, def) \
-    for (auto& r : name) r.reset(def, hi, lo);
+    for (auto& r : name)                      \
+        r.reset(def, hi, lo);
 #define ZEP_RESET_REAL(name, lo, hi, def) name.reset(def, hi, lo);
     ZEP_RADIO_SCALARS(ZEP_RESET_SCALAR)
     ZEP_RADIO_ARRAYS(ZEP_RESET_ARRAY)
@@ -53,7 +56,8 @@ void RadioState::reset() {
             set[band][2].reset(10, 10, 1);
         }
     }
-    for (auto& km : km_text) km.clear();
+    for (auto& km : km_text)
+        km.clear();
 }
 
 RadioState& radioState() {

@@ -6,6 +6,7 @@
 
 namespace zep {
 
+// clang-format off
 // Scalar settings: X(name, min, max, default).
 #define ZEP_RADIO_SCALARS(X)                                                                   \
     X(rt, 0, 1, 0) X(xt, 0, 1, 0) X(bc, 0, 1, 0) X(lk, 0, 1, 0) X(fs, 0, 1, 0) X(vs, 0, 1, 0)   \
@@ -37,6 +38,7 @@ namespace zep {
 
 // Double settings: X(name, min, max, default).
 #define ZEP_RADIO_REALS(X) X(if_offset, -9999.0, 9999.0, 0.0) X(oi_offset, -9999.0, 9999.0, 0.0)
+// clang-format on
 
 // The program's model of the transceiver: the last value it reported for every decoded
 // setting. Written by the answer analysis, read by everyone else. Values are atomics and

@@ -11,7 +11,7 @@ namespace zep {
 // A setting with the range the program accepts for it. set() stores only values inside
 // min..max and always reports success, so callers never learn about a refused value.
 class RangedValue {
-public:
+  public:
     RangedValue() = default;
     RangedValue(const RangedValue&) = delete;
     RangedValue& operator=(const RangedValue&) = delete;
@@ -30,7 +30,7 @@ public:
         value_.store(value, std::memory_order_relaxed);
     }
 
-private:
+  private:
     std::atomic<int32_t> value_{0};
     int32_t max_ = 0;
     int32_t min_ = 0;
@@ -38,7 +38,7 @@ private:
 
 // The same for a double.
 class RangedReal {
-public:
+  public:
     RangedReal() = default;
     RangedReal(const RangedReal&) = delete;
     RangedReal& operator=(const RangedReal&) = delete;
@@ -56,7 +56,7 @@ public:
         value_.store(value, std::memory_order_relaxed);
     }
 
-private:
+  private:
     std::atomic<double> value_{0.0};
     double max_ = 0.0;
     double min_ = 0.0;
@@ -64,7 +64,7 @@ private:
 
 // One keyer memory text: up to 51 characters, copied whole under a lock.
 class KeyerMemoryText {
-public:
+  public:
     static constexpr size_t kCapacity = 51;
     static constexpr size_t kStandardLength = 50;
 
@@ -77,7 +77,7 @@ public:
     std::string text() const;
     void clear();
 
-private:
+  private:
     mutable std::mutex mutex_;
     char slot_[kCapacity + 1] = {};
 };

@@ -3,13 +3,13 @@
 namespace zep {
 
 void StateMirror::reset() {
-#define ZEP_RESET_PLAIN(name, n)                                               \
-    for (size_t i = 0; i < mirror_detail::count(name); ++i) {                  \
-        mirror_detail::begin(name)[i].set(0);                                  \
+#define ZEP_RESET_PLAIN(name, n)                              \
+    for (size_t i = 0; i < mirror_detail::count(name); ++i) { \
+        mirror_detail::begin(name)[i].set(0);                 \
     }
-#define ZEP_RESET_RANGED(name, n, lo, hi, def)                                 \
-    for (size_t i = 0; i < mirror_detail::count(name); ++i) {                  \
-        mirror_detail::begin(name)[i].reset(def, hi, lo);                      \
+#define ZEP_RESET_RANGED(name, n, lo, hi, def)                \
+    for (size_t i = 0; i < mirror_detail::count(name); ++i) { \
+        mirror_detail::begin(name)[i].reset(def, hi, lo);     \
     }
     ZEP_MIRROR_PLAIN(ZEP_RESET_PLAIN)
     ZEP_MIRROR_RANGED(ZEP_RESET_RANGED)

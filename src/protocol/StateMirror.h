@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "protocol/Ranged.h"
@@ -9,17 +10,18 @@ namespace zep {
 
 // A plain mirror value: stored unconditionally.
 class PlainValue {
-public:
+  public:
     int32_t get() const { return value_.load(std::memory_order_relaxed); }
     bool set(int32_t v) {
         value_.store(v, std::memory_order_relaxed);
         return true;
     }
 
-private:
+  private:
     std::atomic<int32_t> value_{0};
 };
 
+// clang-format off
 // Plain mirror fields: X(name, count); a count of 0 declares a single record.
 #define ZEP_MIRROR_PLAIN(X)                                                                  \
     X(ds, 0) X(cs, 0) X(pr, 0) X(ml_on, 0) X(kr, 0) X(bi, 0) X(nr, 0) X(bc, 0) X(lk, 0)      \
@@ -34,6 +36,7 @@ private:
     X(nl, 0, 0, 255, 0) X(sq, 2, 0, 255, 0) X(ag, 2, 0, 255, 0) X(rg, 2, 0, 255, 0)           \
     X(mg, 0, 0, 255, 0) X(pl, 0, 0, 255, 0) X(vg, 0, 0, 255, 0) X(pc, 0, 0, 255, 0)           \
     X(sd, 0, 0, 5000, 0) X(is_offset, 0, -1000, 1000, 0) X(sh, 0, 0, 31, 0) X(rl, 0, 1, 15, 1)
+// clang-format on
 
 namespace mirror_detail {
 template <class T, int N>

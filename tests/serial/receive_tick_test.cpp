@@ -1,0 +1,99 @@
+#include "serial/Sio_Recv_Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/Messages.h"
+#include "menu/MenuDefinitions.h"
+#include "menu/MenuStore.h"
+#include "support/PortFixture.h"
+#include "support/Wait.h"
+
+namespace zep {
+namespace {
+
+class ReceiveTickTest : public test::PortFixture {
+  protected:
+    void SetUp() override {
+        PortFixture::SetUp();
+        auto recorder = std::make_unique<test::RecordingThread>();
+        analysis = recorder.get();
+        threads().start(ThreadId::AnlRecv, std::move(recorder));
+        ASSERT_TRUE(CCom_Port().open());
+        ASSERT_EQ(pty.read(4), "AI0;");
+    }
+    // Sends `bytes` from the transceiver's side and waits until the driver holds them.
+    void arrive(const std::string& bytes) {
+        const uint32_t before = CCom_Port().checkStatus().inQueue;
+        pty.write(bytes);
+        ASSERT_TRUE(test::waitFor(
+            [&] { return CCom_Port().checkStatus().inQueue >= before + bytes.size(); }));
+    }
+    std::vector<std::string> frames() {
+        std::vector<std::string> out;
+        char buf[RingQueue::kSlotSize];
+        for (int16_t n; (n = receiveQueue().dequeue(buf)) >= 0;) {
+            out.emplace_back(buf, static_cast<size_t>(n));
+        }
+        return out;
+    }
+    size_t announcements() {
+        test::waitFor([&] { return analysis->pending() == 0; }, 200);
+        return analysis->count(UM_FRAME_RECEIVED);
+    }
+
+    Sio_Recv_Thread receiver;  // driven by hand through tick()
+    test::RecordingThread* analysis = nullptr;
+};
+
+TEST_F(ReceiveTickTest, DoesNothingUntilTheMenuTableIsReady) {
+    flags::menuReady = false;
+    arrive("RT1;");
+    receiver.tick();
+    EXPECT_EQ(receiver.framer().count(), 0u);
+    EXPECT_EQ(CCom_Port().checkStatus().inQueue, 4u);  // still in the driver
+    flags::menuReady = true;
+    receiver.tick();
+    EXPECT_EQ(frames(), std::vector<std::string>{"RT1"});
+}
+
+TEST_F(ReceiveTickTest, SplitFrameIsDeliveredAndAnnouncedOnce) {
+    arrive("FA007");
+    receiver.tick();
+    EXPECT_TRUE(receiver.framer().lengthKnown());
+    EXPECT_EQ(receiver.framer().expectedLength(), 11u);
+    arrive("00000;");
+    receiver.tick();
+    EXPECT_EQ(frames(), std::vector<std::string>{"FA00700000"});
+    EXPECT_EQ(announcements(), 1u);
+}
+
+TEST_F(ReceiveTickTest, TwoFramesInOneReadTakeTwoTicks) {
+    arrive("FA00700000;SM0123;");
+    receiver.tick();
+    EXPECT_EQ(announcements(), 1u);
+    receiver.tick();
+    EXPECT_EQ(announcements(), 2u);
+    EXPECT_EQ(frames(), (std::vector<std::string>{"FA00700000", "SM0123"}));
+}
+
+TEST_F(ReceiveTickTest, HangUpClosesThePortButHeldBytesAreStillFramed) {
+    arrive("RT1;XT1;");
+    receiver.tick();
+    pty.hangUp();
+    receiver.tick();
+    EXPECT_FALSE(CCom_Port().isOpen());
+    EXPECT_EQ(frames(), (std::vector<std::string>{"RT1", "XT1"}));
+}
+
+TEST_F(ReceiveTickTest, ClosedPortReadsNothing) {
+    CCom_Port().close();
+    receiver.tick();
+    EXPECT_EQ(receiver.framer().count(), 0u);
+    EXPECT_TRUE(frames().empty());
+}
+
+}  // namespace
+}  // namespace zep

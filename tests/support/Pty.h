@@ -8,7 +8,7 @@ namespace zep::test {
 // A pseudo-terminal pair standing in for the cable: the program opens slavePath() as its
 // serial device, the test plays the transceiver on the master side.
 class Pty {
-public:
+  public:
     Pty();
     ~Pty();
     Pty(const Pty&) = delete;
@@ -25,7 +25,7 @@ public:
     // Closes the master side: the slave side sees a hang-up.
     void hangUp();
 
-private:
+  private:
     int master_ = -1;
     int slaveKeeper_ = -1;  // keeps the slave side alive until the program opens it
     std::string slavePath_;

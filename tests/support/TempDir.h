@@ -7,7 +7,7 @@ namespace zep::test {
 
 // A fresh directory under the system temp directory, removed with its contents at the end.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -17,19 +17,19 @@ public:
     std::filesystem::path write(const std::string& name, const std::string& content) const;
     std::string read(const std::string& name) const;
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Makes `dir` the current directory for the guard's lifetime.
 class CurrentDirGuard {
-public:
+  public:
     explicit CurrentDirGuard(const std::filesystem::path& dir);
     ~CurrentDirGuard();
     CurrentDirGuard(const CurrentDirGuard&) = delete;
     CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
 
-private:
+  private:
     std::filesystem::path old_;
 };
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Flags.h"
+#include "app/ThreadRegistry.h"
+#include "platform/PortMap.h"
+#include "platform/WindowLink.h"
+#include "protocol/RadioState.h"
+#include "protocol/StateMirror.h"
+#include "serial/CCom_Port.h"
+#include "serial/RingQueue.h"
+#include "support/Pty.h"
+#include "support/RecordingWindow.h"
+#include "support/TempDir.h"
+
+namespace zep::test {
+
+// A fresh process state around a pseudo-terminal bound to COM1, in a temporary current
+// directory, with a recording main window.
+class PortFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        cwd_ = std::make_unique<CurrentDirGuard>(dir.path());
+        setMainWindow(&window);
+        flags::messageBoxBusy = false;
+        flags::menuReady = true;
+        flags::ai_requested = false;
+        flags::writtenSinceCheck = false;
+        radioState().reset();
+        stateMirror().reset();
+        CCom_Port().resetToDefaults();
+        portMap().load();
+        portMap().overrideForRun(1, pty.slavePath());
+        sendQueue().reset();
+        receiveQueue().reset();
+    }
+    void TearDown() override {
+        CCom_Port().close();
+        setMainWindow(nullptr);
+        threads().clear();
+    }
+
+    TempDir dir;
+    Pty pty;
+    RecordingWindow window;
+
+  private:
+    std::unique_ptr<CurrentDirGuard> cwd_;
+};
+
+}  // namespace zep::test
