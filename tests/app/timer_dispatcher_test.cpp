@@ -36,7 +36,7 @@ class TimerDispatcherTest : public test::PortFixture {
     test::RecordingThread& thread(ThreadId id) { return *recorders[static_cast<size_t>(id)]; }
     // Messages a thread received, once it has handled what was posted.
     std::vector<uint32_t> received(ThreadId id) {
-        test::waitFor([&] { return thread(id).pending() == 0; }, 500);
+        EXPECT_TRUE(thread(id).flush());
         return thread(id).ids();
     }
 

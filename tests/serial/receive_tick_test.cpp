@@ -40,7 +40,7 @@ class ReceiveTickTest : public test::PortFixture {
         return out;
     }
     size_t announcements() {
-        test::waitFor([&] { return analysis->pending() == 0; }, 200);
+        EXPECT_TRUE(analysis->flush());
         return analysis->count(UM_FRAME_RECEIVED);
     }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -71,6 +73,13 @@ class RecordingThread final : public MessageThread {
             std::lock_guard lock(mutex_);
             seen_.push_back(m);
         });
+        on(kFlushMark, [this](const Message&) {
+            {
+                std::lock_guard lock(mutex_);
+                ++flushes_;
+            }
+            flushed_.notify_all();
+        });
         if (ignoreQuit) {
             on(UM_THREAD_QUIT, [this](const Message& m) {
                 std::lock_guard lock(mutex_);
@@ -79,6 +88,17 @@ class RecordingThread final : public MessageThread {
         }
     }
     ~RecordingThread() override { stopAndJoin(); }
+    // Waits until every message posted before the call has been handled (false when the thread
+    // does not get there within `timeoutMs`, e.g. because it has ended).
+    bool flush(int timeoutMs = 3000) {
+        std::unique_lock lock(mutex_);
+        const int target = flushes_ + 1;
+        lock.unlock();
+        if (!post(kFlushMark)) return false;
+        lock.lock();
+        return flushed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                 [&] { return flushes_ >= target; });
+    }
     std::vector<uint32_t> ids() const {
         std::lock_guard lock(mutex_);
         std::vector<uint32_t> out;
@@ -93,7 +113,10 @@ class RecordingThread final : public MessageThread {
     }
 
   private:
+    static constexpr uint32_t kFlushMark = 0x7FFE;
     mutable std::mutex mutex_;
+    std::condition_variable flushed_;
+    int flushes_ = 0;
     std::vector<Message> seen_;
 };
 
