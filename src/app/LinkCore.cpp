@@ -98,6 +98,9 @@ void LinkCore::shutDown() {
     t.stop(ThreadId::AnlRecv);
     t.stop(ThreadId::AnlSend);
     t.stop(ThreadId::SioSend);
+    // The menu loader ends by itself once the table is built; a shutdown that comes sooner
+    // still waits for it rather than leave it running.
+    t.stop(ThreadId::MenuLoader);
 }
 
 bool LinkCore::handleWindowMessage(const Message& m) {

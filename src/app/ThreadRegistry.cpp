@@ -77,6 +77,10 @@ void ThreadRegistry::clear() {
         c.store(nullptr);
     auto drop = [](std::unique_ptr<MessageThread>& p) {
         if (!p) return;
+        if (!p->hasEnded()) {
+            p->post(UM_THREAD_QUIT);
+            p->waitEnded(1000);
+        }
         if (p->hasEnded()) {
             p->join();
             p.reset();

@@ -31,7 +31,8 @@ class ThreadRegistry {
     bool stop(ThreadId id, int maxRetries = 50, int retryMs = 100);
     bool running(ThreadId id) const;
     MessageThread* get(ThreadId id) const;
-    // Stops nothing: joins and frees every ended thread and forgets the rest (tests).
+    // Asks every thread still running to quit, joins and frees those that end within a second
+    // and forgets the rest (they keep running, their objects are never destroyed).
     void clear();
 
   private:
