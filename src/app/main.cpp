@@ -6,9 +6,13 @@
 
 #include "app/CommandLine.h"
 #include "app/LinkCore.h"
+#include "app/StateDump.h"
 #include "app/StringTable.h"
+#include "app/ThreadRegistry.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/WindowLink.h"
+#include "protocol/Anl_Send_Thread.h"
+#include "protocol/LinkState.h"
 #include "serial/CCom_Port.h"
 
 namespace {
@@ -34,6 +38,12 @@ int runHeadless(const zep::CommandLine& cl) {
         if (!why.empty()) line += " (" + why + ")";
         std::fprintf(stderr, "zep: %s\n", line.c_str());
     });
+    // One line per change of the link, for people and scripts watching the program.
+    zep::setLinkStateObserver([](zep::LinkState state) {
+        std::printf("link: %s\n", zep::linkStateName(state));
+        std::fflush(stdout);
+    });
+
     zep::HeadlessWindow window;
     window.setHandlers(
         [&core](const zep::Message& m) -> intptr_t {
@@ -48,14 +58,29 @@ int runHeadless(const zep::CommandLine& cl) {
     options.portPath = cl.port;
     options.bitRate = cl.baud;
     window.invoke([&] { core.startUp(options); });
+    std::printf("link: %s\n", zep::linkStateName(zep::linkState()));
+    std::fflush(stdout);
+    // Asks for auto-information as the COM key does.
+    if (cl.connect) zep::threads().post(zep::ThreadId::AnlSend, zep::UM_TOGGLE_AI);
 
+    auto dump = [&cl] {
+        if (cl.stateDump && !zep::writeStateDump(*cl.stateDump)) {
+            std::fprintf(stderr, "zep: cannot write %s\n", cl.stateDump->c_str());
+        }
+    };
     for (;;) {
         int sig = 0;
         if (sigwait(&signals, &sig) != 0) break;
+        if (sig == SIGUSR1) {
+            dump();
+            continue;
+        }
         if (sig == SIGINT || sig == SIGTERM) break;
     }
 
     window.invoke([&] { core.shutDown(); });
+    dump();
+    zep::setLinkStateObserver(nullptr);
     zep::setMainWindow(nullptr);
     window.stop();
     return 0;

@@ -1,13 +1,57 @@
 #include "protocol/Anl_Recv_Thread.h"
 
+#include <cstring>
+
+#include "app/Flags.h"
 #include "app/Messages.h"
+#include "app/ThreadRegistry.h"
 #include "app/TimerDispatcher.h"
+#include "platform/WindowLink.h"
+#include "protocol/AnswerDecoders.h"
+#include "protocol/Catalogue.h"
+#include "protocol/LinkState.h"
+#include "protocol/RadioState.h"
+#include "protocol/StateMirror.h"
 #include "serial/RingQueue.h"
 
 namespace zep {
 
+namespace {
+
+constexpr int kRowId = findAnswerRow('I', 'D');
+constexpr int kRowAi = findAnswerRow('A', 'I');
+constexpr int kRowPs = findAnswerRow('P', 'S');
+constexpr int kRowRs = findAnswerRow('R', 'S');
+constexpr int kRowRm = findAnswerRow('R', 'M');
+constexpr int kRowSm = findAnswerRow('S', 'M');
+constexpr int kRowBp = findAnswerRow('B', 'P');
+constexpr int kRowCo = findAnswerRow('C', 'O');
+
+// Menu item kinds whose value also shows on the panel.
+constexpr int32_t kKindContourLevel = 11;
+constexpr int32_t kKindNotchWidth = 12;
+constexpr int32_t kKindPeakHold = 15;
+
+void postUpdate(int row) {
+    postToMainWindow(static_cast<uint32_t>(AnswerTable[row].message));
+}
+
+// Decodes a frame the program makes up itself, padded the way received frames are.
+int decodeBuiltIn(int row, const char* text) {
+    char frame[RingQueue::kSlotSize] = {};
+    std::memcpy(frame, text, std::strlen(text));
+    return decodeAnswer(row, frame, AnswerTable[row].length);
+}
+
+void postToCommands(uint32_t message) {
+    threads().post(ThreadId::AnlSend, message);
+}
+
+}  // namespace
+
 Anl_Recv_Thread::Anl_Recv_Thread() : MessageThread("Anl_Recv_Thread") {
     on(UM_FRAME_RECEIVED, [this](const Message&) { frameReceived(); });
+    on(UM_LINK_LOST, [this](const Message&) { linkLost(); });
 }
 
 Anl_Recv_Thread::~Anl_Recv_Thread() {
@@ -15,12 +59,110 @@ Anl_Recv_Thread::~Anl_Recv_Thread() {
 }
 
 int Anl_Recv_Thread::frameReceived() {
-    stopAnswerWatchdog();
     char frame[RingQueue::kSlotSize] = {};
-    const int16_t length = receiveQueue().dequeue(frame);
-    if (length > 0) framesTaken_.fetch_add(1);
+    if (receiveQueue().dequeue(frame) < 0) return 0;
+    framesTaken_.fetch_add(1);
+    return dispatch(frame);
+}
+
+int Anl_Recv_Thread::dispatch(const char* frame) {
+    stopAnswerWatchdog();
+    int result = 0;
+    if (frame[0] == 'E' && frame[1] == 'X') {
+        int32_t kind = 0;
+        if (decodeExAnswer(frame, &kind) == 1) {
+            result = 1;
+            postToMainWindow(UM_MENU_UPDATED);
+            if (kind == kKindContourLevel) postUpdate(kRowCo);
+            if (kind == kKindNotchWidth) postUpdate(kRowBp);
+            if (kind == kKindPeakHold) postUpdate(kRowSm);
+        }
+    } else if (const int row = findAnswerRow(frame[0], frame[1]); row >= 0) {
+        result = decodeLinkAnswer(row, frame);
+        if (result == 1) postUpdate(row);
+    }
     restartAnswerWatchdog();
-    return 0;
+    return result;
+}
+
+int Anl_Recv_Thread::decodeLinkAnswer(int row, const char* frame) {
+    RadioState& rs = radioState();
+    StateMirror& mirror = stateMirror();
+
+    if (row == kRowAi) {
+        const int32_t before = rs.ai.get();
+        const int result = decodeAnswer(row, frame, AnswerTable[row].length);
+        const int32_t now = rs.ai.get();
+        if ((now == 1 && before != 1) || flags::ai_restore_pending.exchange(false)) {
+            postToCommands(UM_READ_IDENTITY);
+            setLinkState(LinkState::IdentityRequested);
+        }
+        if (now == 1 && before != 1) sendToMainWindow(UM_AI_CAME_ON);
+        if (now == 0) {
+            if (flags::ai_requested.load()) {
+                // The program asked for auto-information last: ask again, quietly.
+                mirror.ai.set(0);
+                postToCommands(0x8501);
+                return 0;
+            }
+            postToCommands(UM_STOP_WALKS);
+            zeroMeters();
+            if (linkState() != LinkState::PoweredOff) setLinkState(LinkState::NoLink);
+        }
+        return result;
+    }
+
+    if (row == kRowPs) {
+        const int32_t before = mirror.ps.get();
+        const int result = decodeAnswer(row, frame, AnswerTable[row].length);
+        const int32_t now = rs.ps.get();
+        if (now != before && now == 0) {
+            flags::ai_before_power_off.store(mirror.ai.get());
+            zeroMeters();
+            postToCommands(UM_STOP_WALKS);
+            setLinkState(LinkState::PoweredOff);
+        } else if (now != before && now == 1) {
+            if (flags::ai_before_power_off.load() != 0) {
+                flags::ai_restore_pending.store(true);
+                mirror.ai.set(0);
+                postToCommands(0x8501);
+            } else {
+                setLinkState(LinkState::NoLink);
+            }
+        }
+        mirror.ps.set(now);
+        return result;
+    }
+
+    const int result = decodeAnswer(row, frame, AnswerTable[row].length);
+    if (row == kRowId && std::memcmp(frame + 2, "ORVN", 4) != 0) {
+        if (std::memcmp(frame + 2, "0251", 4) == 0 || std::memcmp(frame + 2, "0252", 4) == 0) {
+            postToCommands(UM_START_READ_WALK);
+            setLinkState(LinkState::Reading);
+        } else {
+            postToCommands(0x8501);
+            postToMainWindow(UM_SHOW_ERROR, 1, 3);
+            setLinkState(LinkState::Unsupported);
+        }
+    }
+    if (row == kRowRs && rs.rs.get() == 2) postToCommands(UM_START_MENU_WALK);
+    return result;
+}
+
+void Anl_Recv_Thread::zeroMeters() {
+    decodeBuiltIn(kRowRm, "RM0000");
+    postUpdate(kRowRm);
+    decodeBuiltIn(kRowSm, "SM1000");
+    postUpdate(kRowSm);
+}
+
+void Anl_Recv_Thread::linkLost() {
+    postToCommands(UM_STOP_WALKS);
+    flags::ai_requested.store(false);
+    char frame[RingQueue::kSlotSize] = {'A', 'I', '0'};
+    decodeLinkAnswer(kRowAi, frame);
+    postUpdate(kRowAi);
+    setLinkState(LinkState::NoLink);
 }
 
 }  // namespace zep

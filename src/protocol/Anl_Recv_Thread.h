@@ -7,8 +7,9 @@
 
 namespace zep {
 
-// The answer analysis: takes one frame from the receive queue per announcement, with the
-// answer watchdog stopped while it works and restarted after every frame.
+// The answer analysis: takes one frame from the receive queue per announcement, decodes it
+// into the state store and tells the main window what changed. The identity, auto-information
+// and power answers and the link-loss message also steer the link.
 class Anl_Recv_Thread final : public MessageThread {
   public:
     Anl_Recv_Thread();
@@ -16,10 +17,19 @@ class Anl_Recv_Thread final : public MessageThread {
 
     // Handles one announcement; returns 1 when a display update was posted.
     int frameReceived();
-    // Frames taken so far (for the headless status and tests).
+    // Decodes one frame (without its ';', readable to index 511) with the watchdog stopped
+    // meanwhile and restarted after; returns 1 when a display update was posted.
+    int dispatch(const char* frame);
+    // The transceiver is taken to be gone.
+    void linkLost();
+
+    // Frames taken so far.
     uint64_t framesTaken() const { return framesTaken_.load(); }
 
   private:
+    int decodeLinkAnswer(int row, const char* frame);
+    void zeroMeters();
+
     std::atomic<uint64_t> framesTaken_{0};
 };
 

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "app/Messages.h"
+#include "menu/MenuDefinitions.h"
+#include "menu/MenuStore.h"
+#include "platform/Clock.h"
+#include "protocol/Anl_Recv_Thread.h"
+#include "protocol/Anl_Send_Thread.h"
+#include "protocol/Catalogue.h"
+#include "protocol/LinkState.h"
+#include "support/PortFixture.h"
+
+namespace zep {
+namespace {
+
+// The link sequences of both analysis threads, driven message by message on a manual clock,
+// with recording threads standing in for their partners.
+class LinkTest : public test::PortFixture {
+  protected:
+    void SetUp() override {
+        PortFixture::SetUp();
+        setClock(&clock);
+        radioState().menu_item_count.set(149);
+        for (int n = 1; n <= 149; ++n) {
+            MenuItem item{};
+            ASSERT_TRUE(menuDefinition(n, item));
+            ASSERT_TRUE(menuStore().setItem(n, &item));
+        }
+        flags::ai_restore_pending = false;
+        flags::ai_before_power_off = 0;
+        flags::menuReading = false;
+        setLinkState(LinkState::NoLink);
+        for (ThreadId id : {ThreadId::SioSend, ThreadId::AnlRecv, ThreadId::AnlSend}) {
+            auto t = std::make_unique<test::RecordingThread>();
+            partners[static_cast<size_t>(id)] = t.get();
+            threads().start(id, std::move(t));
+        }
+    }
+    void TearDown() override {
+        setClock(nullptr);
+        PortFixture::TearDown();
+    }
+    test::RecordingThread& partner(ThreadId id) { return *partners[static_cast<size_t>(id)]; }
+    std::vector<uint32_t> messagesTo(ThreadId id) {
+        EXPECT_TRUE(partner(id).flush());
+        return partner(id).ids();
+    }
+    // Commands queued for the serial sender so far, oldest first.
+    std::vector<std::string> commands() {
+        std::vector<std::string> out;
+        char buf[RingQueue::kSlotSize];
+        for (int16_t n; (n = sendQueue().dequeue(buf)) > 0;)
+            out.emplace_back(buf, static_cast<size_t>(n));
+        return out;
+    }
+    std::vector<uint32_t> windowPosts() {
+        std::vector<uint32_t> out;
+        for (const auto& m : window.posted())
+            out.push_back(m.id);
+        return out;
+    }
+    int dispatch(const char* text) {
+        char frame[RingQueue::kSlotSize] = {};
+        std::memcpy(frame, text, std::strlen(text));
+        return receiver.dispatch(frame);
+    }
+    void request(uint32_t id, uintptr_t w = 0, intptr_t l = 0) { sender.handle(Message{id, w, l}); }
+
+    ManualClock clock{0};
+    Anl_Send_Thread sender;
+    Anl_Recv_Thread receiver;
+    test::RecordingThread* partners[static_cast<size_t>(ThreadId::Count)] = {};
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(LinkTest, SwitchingAutoInformationOnOpensThePortAndAsks) {
+    request(0x8501);
+    EXPECT_TRUE(CCom_Port().isOpen());
+    EXPECT_EQ(commands(), (V{"AI1;", "AI;"}));
+    EXPECT_EQ(clock.sleptMs(), 20);
+    EXPECT_TRUE(receiveQueue().size() == 0);
+}
+
+TEST_F(LinkTest, SwitchingAutoInformationOffInjectsTheAnswer) {
+    stateMirror().ai.set(1);
+    stateMirror().ps.set(0);
+    flags::ai_requested = true;
+    flags::ai_before_power_off = 1;
+    request(0x8501);
+    EXPECT_EQ(commands(), (V{"AI0;", "AI;"}));
+    EXPECT_EQ(clock.sleptMs(), 45);
+    EXPECT_FALSE(flags::ai_requested);
+    EXPECT_EQ(flags::ai_before_power_off, 0);
+    char frame[RingQueue::kSlotSize];
+    ASSERT_EQ(receiveQueue().dequeue(frame), 3);
+    EXPECT_EQ(std::string(frame, 3), "AI0");
+    EXPECT_EQ(messagesTo(ThreadId::AnlRecv), std::vector<uint32_t>{UM_FRAME_RECEIVED});
+    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{UM_STOP_WALKS});
+}
+
+TEST_F(LinkTest, TogglesSendNothingForAStrangeMirrorValue) {
+    stateMirror().ai.set(2);
+    request(0x8501);
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(LinkTest, PowerOnSendsTwiceThenReadsOnce) {
+    request(0x8502);
+    EXPECT_EQ(commands(), (V{"PS1;", "PS1;"}));
+    EXPECT_EQ(clock.sleptMs(), 1600);
+    EXPECT_EQ(window.timer(timer::kPowerOnRead), 100);
+    request(UM_POWER_ON_READ);
+    EXPECT_EQ(window.timer(timer::kPowerOnRead), 0);
+    EXPECT_EQ(commands(), V{"PS;"});
+}
+
+TEST_F(LinkTest, PowerOffReadsTwiceOnItsTimer) {
+    stateMirror().ps.set(1);
+    request(0x8502);
+    EXPECT_EQ(commands(), V{"PS0;"});
+    EXPECT_EQ(window.timer(timer::kPowerOffRead), 50);
+    request(UM_POWER_OFF_READ);
+    EXPECT_EQ(window.timer(timer::kPowerOffRead), 50);
+    request(UM_POWER_OFF_READ);
+    EXPECT_EQ(window.timer(timer::kPowerOffRead), 0);
+    EXPECT_EQ(commands(), (V{"PS;", "PS;"}));
+}
+
+TEST_F(LinkTest, PollAsksForPowerAndAutoInformationWhileTheLinkIsUp) {
+    struct Case {
+        int32_t ai, ps;
+        V sent;
+        int64_t sleptMs;
+    };
+    const Case cases[] = {
+        {0, 1, {}, 0},
+        {1, 0, {"PS;"}, 0},
+        {1, 1, {"PS;", "AI;"}, 30},
+    };
+    for (const Case& c : cases) {
+        stateMirror().ai.set(c.ai);
+        stateMirror().ps.set(c.ps);
+        const int64_t before = clock.sleptMs();
+        request(UM_POLL);
+        EXPECT_EQ(commands(), c.sent) << c.ai << c.ps;
+        EXPECT_EQ(clock.sleptMs() - before, c.sleptMs);
+    }
+}
+
+TEST_F(LinkTest, IdentityReadsArePaced) {
+    request(UM_READ_IDENTITY);
+    EXPECT_EQ(commands(), (V{"ID;", "IDORVN;"}));
+    EXPECT_EQ(clock.sleptMs(), 50);
+    EXPECT_EQ(linkState(), LinkState::IdentityRequested);
+}
+
+TEST_F(LinkTest, ReadWalkVisitsEveryRowThenStartsTheMenuWalk) {
+    request(UM_START_READ_WALK);
+    EXPECT_EQ(window.timer(timer::kReadWalk), 30);
+    EXPECT_TRUE(flags::menuReading);
+    for (int step = 0; step < kReadCommandRowCount; ++step)
+        request(UM_READ_WALK_STEP);
+    const V sent = commands();
+    EXPECT_EQ(window.timer(timer::kReadWalk), 0);
+    EXPECT_FALSE(sender.readWalkRunning());
+    EXPECT_TRUE(sender.menuWalkRunning());
+    EXPECT_EQ(window.timer(timer::kMenuWalk), 30);
+
+    // Identity and auto-information are not read by the walk.
+    for (const auto& c : sent) {
+        EXPECT_NE(c, "ID;");
+        EXPECT_NE(c.substr(0, 2), "AI");
+    }
+    ASSERT_GE(sent.size(), 18u);
+    EXPECT_EQ(sent.front(), "RT;");
+    const V pe(sent.end() - 18, sent.end());
+    EXPECT_EQ(pe, (V{"PE000;", "PE001;", "PE002;", "PE010;", "PE011;", "PE012;", "PE020;", "PE021;",
+                     "PE022;", "PE200;", "PE201;", "PE202;", "PE210;", "PE211;", "PE212;", "PE220;",
+                     "PE221;", "PE222;"}));
+    auto at = [&](const std::string& c) {
+        return std::find(sent.begin(), sent.end(), c) - sent.begin();
+    };
+    EXPECT_EQ(at("NR1;"), at("NR0;") + 1);
+    EXPECT_EQ(at("KM5;"), at("KM1;") + 4);
+    EXPECT_EQ(at("RI8;"), at("RI0;") + 8);
+    EXPECT_EQ(at("FB;"), at("FA;") + 1);
+    // 72 rows are read: 49 single reads, 16 pairs and the lists of BP, CO, RM, KM, RI, BG
+    // and PE (39 reads). Pairs and lists are 25 ms apart; each equaliser read is followed by
+    // 25 ms.
+    EXPECT_EQ(sent.size(), 120u);
+    EXPECT_EQ(clock.sleptMs(), (16 + 15 + 18) * 25);
+}
+
+TEST_F(LinkTest, MenuWalkReadsEveryItemThenTheLinkRuns) {
+    request(UM_START_MENU_WALK);
+    request(UM_START_MENU_WALK);  // a second start only rewinds
+    for (int n = 1; n <= 149; ++n)
+        request(UM_MENU_WALK_STEP);
+    const V sent = commands();
+    ASSERT_EQ(sent.size(), 149u);
+    EXPECT_EQ(sent.front(), "EX001;");
+    EXPECT_EQ(sent[97], "EX098;");
+    EXPECT_EQ(sent.back(), "EX149;");
+    EXPECT_FALSE(sender.menuWalkRunning());
+    EXPECT_FALSE(flags::menuReading);
+    EXPECT_EQ(window.timer(timer::kMenuWalk), 0);
+    EXPECT_EQ(windowPosts(), (std::vector<uint32_t>{0x834D, 0x8307, 0x8305}));
+    EXPECT_EQ(linkState(), LinkState::Running);
+}
+
+TEST_F(LinkTest, StoppingTheWalksStopsTheirTimers) {
+    request(UM_START_READ_WALK);
+    request(UM_START_KEYER_READS);
+    request(UM_KEYER_READ_STEP);
+    request(UM_STOP_WALKS);
+    EXPECT_FALSE(sender.readWalkRunning());
+    EXPECT_EQ(window.timer(timer::kReadWalk), 0);
+    EXPECT_EQ(window.timer(timer::kKeyerRead), 0);
+    commands();
+    request(UM_START_KEYER_READS);
+    request(UM_KEYER_READ_STEP);
+    EXPECT_EQ(commands(), V{"KM1;"});  // the counter started again
+}
+
+TEST_F(LinkTest, KeyerReadsReadFiveMemoriesThenStop) {
+    request(UM_START_KEYER_READS);
+    EXPECT_EQ(window.timer(timer::kKeyerRead), 30);
+    for (int i = 0; i < 6; ++i)
+        request(UM_KEYER_READ_STEP);
+    EXPECT_EQ(commands(), (V{"KM1;", "KM2;", "KM3;", "KM4;", "KM5;"}));
+    EXPECT_EQ(window.timer(timer::kKeyerRead), 0);
+}
+
+TEST_F(LinkTest, AutoInformationComingOnReadsTheIdentity) {
+    EXPECT_EQ(dispatch("AI1"), 1);
+    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{UM_READ_IDENTITY});
+    ASSERT_EQ(window.sent().size(), 1u);
+    EXPECT_EQ(window.sent()[0].id, UM_AI_CAME_ON);
+    EXPECT_EQ(windowPosts(), std::vector<uint32_t>{0x833A});
+    EXPECT_EQ(stateMirror().ai.get(), 1);
+    EXPECT_EQ(window.timer(timer::kWatchdog), 3000);
+}
+
+TEST_F(LinkTest, AutoInformationOffWhileRequestedAsksAgainQuietly) {
+    radioState().ai.set(1);
+    flags::ai_requested = true;
+    EXPECT_EQ(dispatch("AI0"), 0);
+    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{0x8501});
+    EXPECT_TRUE(windowPosts().empty());
+    EXPECT_EQ(stateMirror().ai.get(), 0);
+}
+
+TEST_F(LinkTest, AutoInformationOffStopsPollingAndZeroesTheMeters) {
+    radioState().ai.set(1);
+    radioState().rm.set(120);
+    radioState().sm[1].set(200);
+    setLinkState(LinkState::Running);
+    EXPECT_EQ(dispatch("AI0"), 1);
+    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{UM_STOP_WALKS});
+    EXPECT_EQ(radioState().rm.get(), 0);
+    EXPECT_EQ(radioState().sm[1].get(), 0);
+    EXPECT_EQ(windowPosts(), (std::vector<uint32_t>{0x8321, 0x8337, 0x833A}));
+    EXPECT_EQ(linkState(), LinkState::NoLink);
+}
+
+struct IdentityCase {
+    const char* frame;
+    std::vector<uint32_t> toCommands;
+    size_t errorBoxes;
+    LinkState state;
+};
+
+class IdentityTest : public LinkTest, public ::testing::WithParamInterface<IdentityCase> {};
+
+TEST_P(IdentityTest, DecidesWhetherTheReadWalkStarts) {
+    const IdentityCase& c = GetParam();
+    dispatch(c.frame);
+    EXPECT_EQ(messagesTo(ThreadId::AnlSend), c.toCommands);
+    EXPECT_EQ(window.countPosted(UM_SHOW_ERROR, 1, 3), c.errorBoxes);
+    EXPECT_EQ(linkState(), c.state);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, IdentityTest,
+    ::testing::Values(IdentityCase{"ID0251", {UM_START_READ_WALK}, 0, LinkState::Reading},
+                      IdentityCase{"ID0252", {UM_START_READ_WALK}, 0, LinkState::Reading},
+                      IdentityCase{"ID0253", {0x8501}, 1, LinkState::Unsupported},
+                      IdentityCase{"IDORVN123", {}, 0, LinkState::NoLink}));
+
+TEST_F(LinkTest, PowerOffAndOnRestoresAutoInformation) {
+    radioState().ps.set(1);
+    stateMirror().ps.set(1);
+    radioState().ai.set(1);
+    stateMirror().ai.set(1);
+    radioState().sm[1].set(100);
+    dispatch("PS0");
+    EXPECT_EQ(linkState(), LinkState::PoweredOff);
+    EXPECT_EQ(radioState().sm[1].get(), 0);
+    EXPECT_EQ(flags::ai_before_power_off, 1);
+    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{UM_STOP_WALKS});
+    dispatch("PS1");
+    EXPECT_TRUE(flags::ai_restore_pending);
+    EXPECT_EQ(stateMirror().ai.get(), 0);
+    EXPECT_EQ(stateMirror().ps.get(), 1);
+    EXPECT_EQ(messagesTo(ThreadId::AnlSend), (std::vector<uint32_t>{UM_STOP_WALKS, 0x8501}));
+    // The transceiver answers the toggle: the identity is read again.
+    dispatch("AI1");
+    EXPECT_FALSE(flags::ai_restore_pending);
+    EXPECT_EQ(messagesTo(ThreadId::AnlSend).back(), UM_READ_IDENTITY);
+}
+
+TEST_F(LinkTest, SettingsResetReadsTheMenuAgain) {
+    dispatch("RS2");
+    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{UM_START_MENU_WALK});
+}
+
+TEST_F(LinkTest, LinkLossStopsEverythingAndTreatsAutoInformationAsOff) {
+    radioState().ai.set(1);
+    stateMirror().ai.set(1);
+    flags::ai_requested = true;
+    setLinkState(LinkState::Running);
+    receiver.linkLost();
+    EXPECT_FALSE(flags::ai_requested);
+    EXPECT_EQ(radioState().ai.get(), 0);
+    EXPECT_EQ(messagesTo(ThreadId::AnlSend), (std::vector<uint32_t>{UM_STOP_WALKS, UM_STOP_WALKS}));
+    EXPECT_EQ(windowPosts().back(), 0x833Au);
+    EXPECT_EQ(linkState(), LinkState::NoLink);
+}
+
+TEST_F(LinkTest, MenuAnswersPostTheirExtraUpdates) {
+    // Item 94 ("IF NOTCH WIDTH", kind 12) starts at 1.
+    EXPECT_EQ(dispatch("EX0941"), 0);
+    EXPECT_TRUE(windowPosts().empty());
+    EXPECT_EQ(dispatch("EX0940"), 1);
+    EXPECT_EQ(windowPosts(), (std::vector<uint32_t>{UM_MENU_UPDATED, 0x8305}));
+}
+
+TEST_F(LinkTest, UnknownAnswersStillRestartTheWatchdog) {
+    EXPECT_EQ(dispatch("ZZ12"), 0);
+    EXPECT_TRUE(windowPosts().empty());
+    EXPECT_EQ(window.timer(timer::kWatchdog), 3000);
+}
+
+}  // namespace
+}  // namespace zep
