@@ -9,6 +9,7 @@
 #include "app/StateDump.h"
 #include "app/StringTable.h"
 #include "app/ThreadRegistry.h"
+#include "platform/Clock.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/WindowLink.h"
 #include "protocol/Anl_Send_Thread.h"
@@ -29,13 +30,22 @@ int runHeadless(const zep::CommandLine& cl) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     zep::WindowTimerActions noDrawing;
-    zep::LinkCore core(noDrawing, [](const char* text) {
+    // Error boxes become lines on stderr; the same line again within a minute is not repeated
+    // (a missing port fails every write, where a window shows one box at a time).
+    std::string lastError;
+    int64_t lastErrorMs = 0;
+    zep::LinkCore core(noDrawing, [&lastError, &lastErrorMs](const char* text) {
         std::string line = text ? text : "";
+        const bool portFailure = line == zep::loadString(106);
         for (auto& c : line) {
             if (c == '\n') c = ' ';
         }
         const std::string why = zep::CCom_Port().lastOpenError();
-        if (!why.empty()) line += " (" + why + ")";
+        if (portFailure && !why.empty()) line += " (" + why + ")";
+        const int64_t now = zep::clock().nowMs();
+        if (line == lastError && now - lastErrorMs < 60000) return;
+        lastError = line;
+        lastErrorMs = now;
         std::fprintf(stderr, "zep: %s\n", line.c_str());
     });
     // One line per change of the link, for people and scripts watching the program.
