@@ -1,6 +1,8 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "protocol/Anl_Send_Thread.h"
 #include "protocol/LinkState.h"
 #include "serial/CCom_Port.h"
+#include "sim/SimulatedTransceiver.h"
 
 namespace {
 
@@ -28,6 +31,17 @@ int runHeadless(const zep::CommandLine& cl) {
     sigaddset(&signals, SIGTERM);
     sigaddset(&signals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    // The built-in transceiver stands in for the radio on a pseudo-terminal of its own.
+    std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
+    if (cl.simulate) {
+        radio = std::make_unique<zep::sim::SimulatedTransceiver>();
+        if (!radio->start()) {
+            std::fprintf(stderr, "zep: the simulated transceiver could not start\n");
+            return 1;
+        }
+        std::fprintf(stderr, "zep: simulated transceiver on %s\n", radio->devicePath().c_str());
+    }
 
     zep::WindowTimerActions noDrawing;
     // Error boxes become lines on stderr; the same line again within a minute is not repeated
@@ -65,7 +79,7 @@ int runHeadless(const zep::CommandLine& cl) {
     zep::setMainWindow(&window);
 
     zep::LinkOptions options;
-    options.portPath = cl.port;
+    options.portPath = radio ? std::optional<std::string>(radio->devicePath()) : cl.port;
     options.bitRate = cl.baud;
     window.invoke([&] { core.startUp(options); });
     std::printf("link: %s\n", zep::linkStateName(zep::linkState()));
@@ -91,6 +105,7 @@ int runHeadless(const zep::CommandLine& cl) {
     window.invoke([&] { core.shutDown(); });
     dump();
     zep::setLinkStateObserver(nullptr);
+    if (radio) radio->stop();
     zep::setMainWindow(nullptr);
     window.stop();
     return 0;

@@ -126,7 +126,7 @@ int Anl_Recv_Thread::decodeLinkAnswer(int row, const char* frame) {
                 flags::ai_restore_pending.store(true);
                 mirror.ai.set(0);
                 postToCommands(0x8501);
-            } else {
+            } else if (linkState() == LinkState::PoweredOff) {
                 setLinkState(LinkState::NoLink);
             }
         }

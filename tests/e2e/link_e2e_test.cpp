@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/LinkCore.h"
+#include "app/Messages.h"
+#include "app/ThreadRegistry.h"
+#include "menu/MenuStore.h"
+#include "platform/HeadlessWindow.h"
+#include "protocol/Anl_Send_Thread.h"
+#include "protocol/LinkState.h"
+#include "sim/SimulatedTransceiver.h"
+#include "support/PortFixture.h"
+#include "support/Wait.h"
+
+namespace zep {
+namespace {
+
+// The whole program without a window against the simulated transceiver, in real time.
+class LinkE2eTest : public test::PortFixture {
+  protected:
+    void start(sim::SimOptions options = quietRadio()) {
+        radio = std::make_unique<sim::SimulatedTransceiver>(options);
+        ASSERT_TRUE(radio->start());
+        portMap().overrideForRun(1, radio->devicePath());
+        flags::menuReady = false;
+        setLinkState(LinkState::NoLink);
+        setLinkStateObserver([this](LinkState s) {
+            std::lock_guard lock(mutex_);
+            states_.push_back(s);
+        });
+        window_.setHandlers(
+            [this](const Message& m) -> intptr_t {
+                core_.handleWindowMessage(m);
+                return 0;
+            },
+            [this](uint32_t id) { core_.onTimer(id); });
+        window_.start();
+        setMainWindow(&window_);
+        window_.invoke([this] { core_.startUp({}); });
+        ASSERT_TRUE(test::waitFor([] { return flags::menuReady.load(); }));
+    }
+    void TearDown() override {
+        window_.invoke([this] { core_.shutDown(); });
+        window_.stop();
+        setLinkStateObserver(nullptr);
+        if (radio) radio->stop();
+        PortFixture::TearDown();
+    }
+    static sim::SimOptions quietRadio() {
+        sim::SimOptions o;
+        o.liveMotion = false;
+        return o;
+    }
+    // The COM key.
+    void connect() { threads().post(ThreadId::AnlSend, UM_TOGGLE_AI); }
+    bool reaches(LinkState s, int timeoutMs = 30000) {
+        return test::waitFor([s] { return linkState() == s; }, timeoutMs);
+    }
+    std::vector<LinkState> states() {
+        std::lock_guard lock(mutex_);
+        return states_;
+    }
+    std::vector<std::string> shown() {
+        std::lock_guard lock(mutex_);
+        return shown_;
+    }
+    size_t countReceived(const std::string& frame) const {
+        const auto got = radio->received();
+        return static_cast<size_t>(std::count(got.begin(), got.end(), frame));
+    }
+
+    std::unique_ptr<sim::SimulatedTransceiver> radio;
+
+  private:
+    std::mutex mutex_;
+    std::vector<LinkState> states_;
+    std::vector<std::string> shown_;
+    WindowTimerActions noDrawing_;
+    LinkCore core_{noDrawing_, [this](const char* text) {
+                       std::lock_guard lock(mutex_);
+                       shown_.emplace_back(text);
+                   }};
+    HeadlessWindow window_;
+};
+
+TEST_F(LinkE2eTest, LinkComesUpAndMirrorsEveryValueOfTheTransceiver) {
+    sim::SimOptions options = quietRadio();
+    options.identity = 252;
+    start(options);
+    // Values away from the defaults, so a field that was never read shows.
+    ASSERT_TRUE(radio->setField("fa", 14250000));
+    ASSERT_TRUE(radio->setField("sq[1]", 77));
+    ASSERT_TRUE(radio->setKeyerText(3, "CQ TEST DE ORVANE"));
+    ASSERT_TRUE(radio->setMenuValue(1, 500));
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    EXPECT_EQ(states(), (std::vector<LinkState>{LinkState::IdentityRequested, LinkState::Reading,
+                                                LinkState::Running}));
+
+    const auto got = radio->received();
+    EXPECT_EQ(countReceived("ID;"), 1u);
+    EXPECT_EQ(countReceived("IDORVN;"), 1u);
+    EXPECT_EQ(countReceived("PE222;"), 1u);
+    EXPECT_EQ(countReceived("EX001;"), 1u);
+    EXPECT_EQ(countReceived("EX149;"), 1u);
+    const size_t menuReads =
+        static_cast<size_t>(std::count_if(got.begin(), got.end(), [](const std::string& f) {
+            return f.size() == 6 && f.rfind("EX", 0) == 0;
+        }));
+    EXPECT_EQ(menuReads, 149u);
+
+    // Every value the transceiver holds, as the program decoded it.
+    std::map<std::string, int64_t> program;
+    radioState().forEachValue([&](const char* name, const RangedValue* r, int count) {
+        if (count == 1) {
+            program[name] = r[0].get();
+        } else {
+            for (int i = 0; i < count; ++i)
+                program[std::string(name) + "[" + std::to_string(i) + "]"] = r[i].get();
+        }
+    });
+    for (int s = 0; s < 2; ++s)
+        for (int b = 0; b < 3; ++b)
+            for (int k = 0; k < 3; ++k)
+                program["pe[" + std::to_string(s) + "][" + std::to_string(b) + "][" +
+                        std::to_string(k) + "]"] = radioState().pe[s][b][k].get();
+    size_t compared = 0;
+    for (const auto& [name, value] : radio->fields()) {
+        auto it = program.find(name);
+        if (it == program.end()) continue;
+        // The walk reads the VFO-level settings of the main receiver only ("VF0;").
+        if (name.rfind("vf_", 0) == 0 && name.find("[1]") != std::string::npos) continue;
+        EXPECT_EQ(it->second, value) << name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 130u);
+    EXPECT_EQ(radioState().fa.get(), 14250000);
+    EXPECT_EQ(radioState().id.get(), 252);
+    for (int n = 1; n <= 149; ++n) {
+        MenuItem item{};
+        ASSERT_TRUE(menuStore().getItem(n, item));
+        EXPECT_DOUBLE_EQ(item.value, radio->menuValue(n)) << "menu item " << n;
+    }
+    for (int m = 1; m <= 5; ++m)
+        EXPECT_EQ(radioState().km_text[m - 1].text(), radio->keyerText(m)) << m;
+}
+
+TEST_F(LinkE2eTest, RunningLinkPollsEverySecondAndFollowsReports) {
+    start();
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    radio->clearReceived();
+    ASSERT_TRUE(test::waitFor([&] { return countReceived("PS;") >= 3; }, 10000));
+    EXPECT_GE(countReceived("AI;"), 2u);
+    // A turn of the transceiver's dial is reported and mirrored.
+    ASSERT_TRUE(radio->setField("fa", 7074000));
+    EXPECT_TRUE(test::waitFor([] { return radioState().fa.get() == 7074000; }));
+}
+
+TEST_F(LinkE2eTest, PowerOffStopsAndPowerOnRestoresTheLink) {
+    start();
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    threads().post(ThreadId::AnlSend, UM_TOGGLE_POWER);
+    ASSERT_TRUE(reaches(LinkState::PoweredOff));
+    EXPECT_EQ(radioState().sm[1].get(), 0);
+    EXPECT_EQ(radioState().rm.get(), 0);
+    radio->clearReceived();
+    threads().post(ThreadId::AnlSend, UM_TOGGLE_POWER);
+    ASSERT_TRUE(reaches(LinkState::Running));
+    EXPECT_EQ(countReceived("PS1;"), 2u);
+    EXPECT_EQ(countReceived("AI1;"), 1u);
+    EXPECT_EQ(countReceived("ID;"), 1u);
+}
+
+TEST_F(LinkE2eTest, UnsupportedIdentityIsRefused) {
+    sim::SimOptions options = quietRadio();
+    options.identity = 253;
+    start(options);
+    connect();
+    ASSERT_TRUE(test::waitFor([&] {
+        const auto seen = states();
+        return std::find(seen.begin(), seen.end(), LinkState::Unsupported) != seen.end();
+    }));
+    // The toggle switches auto-information off again and the link is down.
+    ASSERT_TRUE(reaches(LinkState::NoLink));
+    EXPECT_EQ(countReceived("AI0;"), 2u);  // at the port's opening and from the toggle
+    EXPECT_EQ(countReceived("EX001;"), 0u);
+    const auto boxes = shown();
+    EXPECT_NE(std::find(boxes.begin(), boxes.end(), std::string("Failed to connect the COM port.")),
+              boxes.end());
+}
+
+TEST_F(LinkE2eTest, SilenceIsTakenForALostLink) {
+    start();
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    radio->silence(8000);
+    EXPECT_TRUE(reaches(LinkState::NoLink, 8000));
+    EXPECT_EQ(radioState().ai.get(), 0);
+    EXPECT_FALSE(flags::ai_requested);
+}
+
+TEST_F(LinkE2eTest, ShortHangUpIsRiddenOut) {
+    start();
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    ASSERT_TRUE(radio->hangUp());
+    ASSERT_TRUE(test::waitFor([] { return !CCom_Port().isOpen(); }));
+    ASSERT_TRUE(radio->comeBack());
+    // The next poll reopens the port; the link carries on.
+    ASSERT_TRUE(test::waitFor([] { return CCom_Port().isOpen(); }, 5000));
+    ASSERT_TRUE(radio->setField("fa", 21074000));
+    EXPECT_TRUE(test::waitFor([] { return radioState().fa.get() == 21074000; }, 5000));
+    EXPECT_EQ(linkState(), LinkState::Running);
+}
+
+TEST_F(LinkE2eTest, LongHangUpLosesTheLinkAndTheComKeyBringsItBack) {
+    start();
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    ASSERT_TRUE(radio->hangUp());
+    ASSERT_TRUE(reaches(LinkState::NoLink, 10000));
+    ASSERT_TRUE(radio->comeBack());
+    connect();
+    EXPECT_TRUE(reaches(LinkState::Running));
+}
+
+TEST_F(LinkE2eTest, MenuEditIsWrittenBack) {
+    start();
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    MenuItem item{};
+    ASSERT_TRUE(menuStore().getItem(1, item));  // "FAST DELAY", four digits
+    item.modified = 1;
+    item.newValue = 500;
+    item.value = 500;
+    ASSERT_TRUE(menuStore().setItem(1, &item));
+    threads().post(ThreadId::AnlSend, 0x8529);
+    ASSERT_TRUE(test::waitFor([&] { return countReceived("EX0010500;") == 1; }));
+    EXPECT_TRUE(test::waitFor([&] { return radio->menuValue(1) == 500; }));
+    ASSERT_TRUE(menuStore().getItem(1, item));
+    EXPECT_EQ(item.modified, 0);
+}
+
+}  // namespace
+}  // namespace zep
