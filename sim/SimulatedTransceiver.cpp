@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -266,6 +267,24 @@ bool SimulatedTransceiver::peerPresent() const {
 }
 
 bool SimulatedTransceiver::writeAll(const char* data, size_t size) {
+    if (options_.bitRate > 0) {
+        // One byte at a time, each once its character time has passed after the one before
+        // (rounded up, so the line is never faster than the rate). The bytes of one call go
+        // back to back, from when the line is free.
+        const std::chrono::nanoseconds character((11'000'000'000LL + options_.bitRate - 1) /
+                                                 options_.bitRate);
+        lineFreeAt_ = std::max(lineFreeAt_, Clock::now());
+        for (size_t i = 0; i < size; ++i) {
+            lineFreeAt_ += character;
+            std::this_thread::sleep_until(lineFreeAt_);
+            if (!writeRaw(data + i, 1)) return false;
+        }
+        return true;
+    }
+    return writeRaw(data, size);
+}
+
+bool SimulatedTransceiver::writeRaw(const char* data, size_t size) {
     size_t done = 0;
     while (done < size) {
         const ssize_t n = write(master_, data + done, size - done);

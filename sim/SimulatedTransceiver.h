@@ -29,6 +29,9 @@ struct SimOptions {
     int silenceAfterFrames = 0;  // > 0: after this many commands, stop answering once ...
     int silenceMs = 0;           // ... for this long
     uint32_t seed = 1;           // the faults and the live motion draw from this
+    // > 0: every byte leaves when its 8N2 character (11 bits) would have left the radio at this
+    // bit rate; a pseudo-terminal itself passes bytes on at once. 0: unpaced.
+    int bitRate = 0;
 };
 
 // What went over the line from the radio's side.
@@ -90,6 +93,7 @@ class SimulatedTransceiver {
     void queueReports(std::vector<std::string> frames);
     void writeFrame(const std::string& frame);
     bool writeAll(const char* data, size_t size);
+    bool writeRaw(const char* data, size_t size);
     bool peerPresent() const;
     bool chance(double rate);
     void wake();
@@ -114,6 +118,7 @@ class SimulatedTransceiver {
     std::mt19937 faultRng_;
     std::mt19937 motionRng_;
     int64_t framesSeen_ = 0;
+    std::chrono::steady_clock::time_point lineFreeAt_{};  // paced line: the last byte has left
 
     int wakeRead_ = -1;
     int wakeWrite_ = -1;

@@ -232,15 +232,21 @@ constexpr const ReadCommandRow* findReadCommand(char c0, char c1) {
 // of its code, or the read length for a bare read ("OI;"); -1 when neither matches the
 // pattern.
 constexpr int32_t commandLength(const char* pattern) {
+    // Rows are compared by value, not through pointers: a sanitizer build does not take pointer
+    // comparisons as constant expressions.
     const int n = textLength(pattern);
     if (n < 3) return -1;
-    if (const SetCommandRow* set = findSetCommand(pattern[0], pattern[1]);
-        set != nullptr && set->length == n) {
-        return set->length;
+    for (const auto& set : SetCommandTable) {
+        if (set.code[0] == pattern[0] && set.code[1] == pattern[1]) {
+            if (set.length == n) return set.length;
+            break;
+        }
     }
-    if (const ReadCommandRow* read = findReadCommand(pattern[0], pattern[1]);
-        read != nullptr && n == 3 && read->length == n) {
-        return read->length;
+    for (const auto& read : ReadCommandTable) {
+        if (read.code[0] == pattern[0] && read.code[1] == pattern[1]) {
+            if (n == 3 && read.length == n) return read.length;
+            break;
+        }
     }
     return -1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/LinkCore.h"
@@ -10,6 +11,7 @@
 #include "app/ThreadRegistry.h"
 #include "menu/MenuStore.h"
 #include "platform/HeadlessWindow.h"
+#include "protocol/Anl_Recv_Thread.h"
 #include "protocol/Anl_Send_Thread.h"
 #include "protocol/LinkState.h"
 #include "sim/SimulatedTransceiver.h"
@@ -68,6 +70,18 @@ class LinkE2eTest : public test::PortFixture {
         std::lock_guard lock(mutex_);
         return shown_;
     }
+    // Waits until the analysis has taken no frame for 300 ms.
+    void settle() {
+        auto* analysis = static_cast<Anl_Recv_Thread*>(threads().get(ThreadId::AnlRecv));
+        uint64_t seen = analysis->framesTaken();
+        int quietMs = 0;
+        for (int waited = 0; quietMs < 300 && waited < 10000; waited += 10) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            const uint64_t now = analysis->framesTaken();
+            quietMs = now == seen ? quietMs + 10 : 0;
+            seen = now;
+        }
+    }
     size_t countReceived(const std::string& frame) const {
         const auto got = radio->received();
         return static_cast<size_t>(std::count(got.begin(), got.end(), frame));
@@ -100,6 +114,10 @@ TEST_F(LinkE2eTest, LinkComesUpAndMirrorsEveryValueOfTheTransceiver) {
     ASSERT_TRUE(reaches(LinkState::Running));
     EXPECT_EQ(states(), (std::vector<LinkState>{LinkState::IdentityRequested, LinkState::Reading,
                                                 LinkState::Running}));
+    // The link runs once the last menu read is queued; let it reach the radio and its answer
+    // come back before comparing.
+    ASSERT_TRUE(test::waitFor([&] { return countReceived("EX149;") == 1; }));
+    settle();
 
     const auto got = radio->received();
     EXPECT_EQ(countReceived("ID;"), 1u);

@@ -234,6 +234,20 @@ TEST(SimulatedTransceiverFaultTest, SplitFramesReassembleToTheSameBytes) {
     EXPECT_GT(stats.writes, stats.framesWritten);
 }
 
+// A paced line carries the same bytes, and never faster than 11 bits a byte: the whole exchange
+// cannot end before the answers' own time on the wire.
+TEST(SimulatedTransceiverPacingTest, PacedLineCarriesTheSameBytesNoFasterThanTheRate) {
+    SimOptions paced = quiet();
+    paced.bitRate = 4800;
+    const auto begin = Clock::now();
+    const std::string got = byteStream(paced);
+    const auto elapsed = Clock::now() - begin;
+    EXPECT_EQ(got, byteStream(quiet()));
+    const auto wireTime =
+        std::chrono::nanoseconds(static_cast<int64_t>(got.size()) * 11 * 1'000'000'000 / 4800);
+    EXPECT_GE(elapsed, wireTime) << got.size() << " bytes";
+}
+
 TEST(SimulatedTransceiverFaultTest, GarbageAndErrorsFollowTheSeed) {
     SimOptions faulty = quiet();
     faulty.garbageRate = 0.3;

@@ -1,0 +1,497 @@
+// The running link. Without arguments: Google Benchmark of the answer analysis, which decodes
+// one frame and posts its display update (Anl_Recv_Thread::dispatch) with a main window whose
+// post only counts. With "latency": the whole headless link against the simulated transceiver
+// in real time, timing a frequency change of the radio until its display update reaches the
+// main window's message handler.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/Flags.h"
+#include "app/LinkCore.h"
+#include "app/Messages.h"
+#include "app/ThreadRegistry.h"
+#include "app/TimerDispatcher.h"
+#include "menu/MenuDefinitions.h"
+#include "menu/MenuItem.h"
+#include "menu/MenuItemKind.h"
+#include "menu/MenuStore.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/WindowLink.h"
+#include "protocol/Anl_Recv_Thread.h"
+#include "protocol/Anl_Send_Thread.h"
+#include "protocol/Catalogue.h"
+#include "protocol/LinkState.h"
+#include "protocol/RadioState.h"
+#include "protocol/StateMirror.h"
+#include "serial/CCom_Port.h"
+#include "serial/RingQueue.h"
+#include "sim/SimulatedTransceiver.h"
+
+namespace zep {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------------------------
+// Answer analysis throughput
+
+// A main window that only counts what the analysis asks of it.
+class CountingWindow final : public WindowLink {
+  public:
+    void post(uint32_t, uintptr_t, intptr_t) override { ++posts; }
+    intptr_t send(uint32_t, uintptr_t, intptr_t) override {
+        ++sends;
+        return 0;
+    }
+    void setTimer(uint32_t, int) override { ++timerCalls; }
+    void killTimer(uint32_t) override { ++timerCalls; }
+
+    uint64_t posts = 0;
+    uint64_t sends = 0;
+    uint64_t timerCalls = 0;
+};
+
+// Loads the compiled-in menu table (EX answers are cut and decoded by their item) and switches
+// auto-information on, as it is while the transceiver reports on its own.
+void loadMenuTable() {
+    radioState().reset();
+    stateMirror().reset();
+    radioState().menu_item_count.set(kMenuItemCount);
+    radioState().ai.set(1);
+    stateMirror().ai.set(1);
+    for (int n = 1; n <= kMenuItemCount; ++n) {
+        MenuItem item{};
+        menuDefinition(n, item);
+        menuStore().setItem(n, &item);
+    }
+}
+
+// Deterministic choices: mt19937's sequence is fixed by the language, and the reduction to a
+// range is done here rather than by a distribution, whose results differ between libraries.
+class Rng {
+  public:
+    explicit Rng(uint32_t seed) : gen_(seed) {}
+    uint32_t below(uint32_t n) { return static_cast<uint32_t>(gen_() % n); }
+    uint32_t between(uint32_t lo, uint32_t hi) { return lo + below(hi - lo + 1); }
+
+  private:
+    std::mt19937 gen_;
+};
+
+void appendNumber(std::string& out, uint32_t value, int width) {
+    std::string digits(static_cast<size_t>(width), '0');
+    for (int i = width - 1; i >= 0; --i) {
+        digits[static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    out += digits;
+}
+
+enum class Kind { Mix, Fa, Fb, If, Ex, Km, Sm, Rm };
+
+// One frame of `kind` as it leaves the receive queue: without its ';'.
+std::string makeFrame(Rng& rng, Kind kind) {
+    std::string f;
+    switch (kind) {
+        case Kind::Mix:
+            break;
+        case Kind::Fa:
+        case Kind::Fb:
+            f = kind == Kind::Fa ? "FA" : "FB";
+            appendNumber(f, rng.between(1800000, 54000000), 8);
+            break;
+        case Kind::If:
+            // P1 (3, unread), frequency (8), sign and offset (5), P4-P8 (P6 hexadecimal), P9 two
+            // digits, P10.
+            f = "IF000";
+            appendNumber(f, rng.between(1800000, 54000000), 8);
+            f += rng.below(2) ? '+' : '-';
+            appendNumber(f, rng.below(10000), 4);
+            f += static_cast<char>('0' + rng.below(2));
+            f += static_cast<char>('0' + rng.below(2));
+            f += "0123456789ABC"[rng.below(13)];
+            f += static_cast<char>('0' + rng.below(5));
+            f += static_cast<char>('0' + rng.below(3));
+            appendNumber(f, rng.below(50), 2);
+            f += static_cast<char>('0' + rng.below(3));
+            break;
+        case Kind::Ex: {
+            // A real item, its value field as wide as the item answers with.
+            const int n = static_cast<int>(rng.between(1, kMenuItemCount));
+            MenuItem item{};
+            menuStore().getItem(n, item);
+            int width = exAnswerWidth(item, radioState().id_option.get(), radioState().ai.get());
+            f = "EX";
+            appendNumber(f, static_cast<uint32_t>(n), 3);
+            if (width > 0 && item.minValue < 0) {
+                f += rng.below(2) ? '+' : '-';
+                --width;
+            }
+            for (int i = 0; i < width; ++i)
+                f += static_cast<char>('0' + rng.below(10));
+            break;
+        }
+        case Kind::Km: {
+            static constexpr char kText[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789     /?=.,";
+            f = "KM";
+            f += static_cast<char>('1' + rng.below(5));
+            for (int i = 0; i < 50; ++i)
+                f += kText[rng.below(sizeof kText - 1)];
+            break;
+        }
+        case Kind::Sm:
+        case Kind::Rm:
+            f = kind == Kind::Sm ? "SM" : "RM";
+            f += static_cast<char>('0' + (kind == Kind::Rm ? rng.between(1, 3) : rng.below(2)));
+            appendNumber(f, rng.below(31), 3);
+            break;
+    }
+    return f;
+}
+
+// The share of each kind in a running link's traffic, in percent of the frames that reach the
+// analysis: frequency reports while the dial turns, meters steadily, menu answers in walks.
+Kind pickKind(Rng& rng) {
+    const uint32_t pick = rng.below(94);
+    if (pick < 30) return Kind::Fa;
+    if (pick < 38) return Kind::Fb;
+    if (pick < 50) return Kind::If;
+    if (pick < 62) return Kind::Ex;
+    if (pick < 66) return Kind::Km;
+    if (pick < 84) return Kind::Sm;
+    return Kind::Rm;
+}
+
+constexpr size_t kFramesPerPass = 1024;
+constexpr uint32_t kFrameSeed = 20240517;
+
+// Frames in receive-queue slots: zero-filled after the frame, readable to the slot's end.
+struct FrameSet {
+    std::vector<std::array<char, RingQueue::kSlotSize>> slots;
+    size_t alwaysDecoded = 0;  // frames other than EX: each must post its update
+};
+
+FrameSet makeFrames(Kind kind) {
+    loadMenuTable();
+    Rng rng(kFrameSeed);
+    FrameSet set;
+    set.slots.resize(kFramesPerPass);
+    for (auto& slot : set.slots) {
+        const Kind k = kind == Kind::Mix ? pickKind(rng) : kind;
+        const std::string f = makeFrame(rng, k);
+        slot.fill(0);
+        std::memcpy(slot.data(), f.data(), f.size());
+        if (k != Kind::Ex) ++set.alwaysDecoded;
+    }
+    return set;
+}
+
+// One iteration is one pass over 1024 frames, each through dispatch().
+void BM_Dispatch(benchmark::State& state, Kind kind) {
+    const FrameSet set = makeFrames(kind);
+    CountingWindow window;
+    setMainWindow(&window);
+    Anl_Recv_Thread analysis;  // never started: dispatch() runs on this thread
+    uint64_t updates = 0;
+    for (auto _ : state) {
+        size_t decoded = 0;
+        for (const auto& slot : set.slots)
+            decoded += static_cast<size_t>(analysis.dispatch(slot.data()));
+        if (decoded < set.alwaysDecoded) {
+            state.SkipWithError("a frame was not decoded");
+            break;
+        }
+        updates += decoded;
+    }
+    setMainWindow(nullptr);
+    const auto frames = static_cast<double>(state.iterations()) * kFramesPerPass;
+    state.counters["frames"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
+    state.counters["per_frame"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["updates"] = benchmark::Counter(
+        frames > 0 ? static_cast<double>(updates) / frames : 0.0, benchmark::Counter::kDefaults);
+    state.counters["posts"] =
+        benchmark::Counter(frames > 0 ? static_cast<double>(window.posts) / frames : 0.0,
+                           benchmark::Counter::kDefaults);
+}
+BENCHMARK_CAPTURE(BM_Dispatch, mix, Kind::Mix)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Dispatch, FA, Kind::Fa)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Dispatch, IF, Kind::If)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Dispatch, EX, Kind::Ex)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Dispatch, KM, Kind::Km)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Dispatch, SM, Kind::Sm)->Unit(benchmark::kMicrosecond);
+
+// ---------------------------------------------------------------------------------------------
+// Report latency through the running link
+
+constexpr int kFaRow = findAnswerRow('F', 'A');
+constexpr uint32_t kFaUpdate = static_cast<uint32_t>(AnswerTable[kFaRow].message);
+
+// What the main window's handlers saw: the FA display updates (with the frequency the store
+// held when each arrived) and the read ticks.
+class Probe {
+  public:
+    void faUpdate() {
+        const auto now = Clock::now();
+        const int32_t fa = radioState().fa.get();
+        {
+            std::lock_guard lock(mutex_);
+            lastFa_ = fa;
+            lastAt_ = now;
+        }
+        changed_.notify_all();
+    }
+    void readTick() {
+        if (!recordTicks_.load()) return;
+        std::lock_guard lock(mutex_);
+        ticks_.push_back(Clock::now());
+    }
+    // The arrival of the update that shows `fa`, or nothing within `timeout`.
+    bool waitFor(int32_t fa, std::chrono::milliseconds timeout, Clock::time_point& at) {
+        std::unique_lock lock(mutex_);
+        if (!changed_.wait_for(lock, timeout, [&] { return lastFa_ == fa; })) return false;
+        at = lastAt_;
+        return true;
+    }
+    void recordTicks(bool on) { recordTicks_.store(on); }
+    std::vector<Clock::time_point> ticks() {
+        std::lock_guard lock(mutex_);
+        return ticks_;
+    }
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int32_t lastFa_ = 0;
+    Clock::time_point lastAt_{};
+    std::atomic<bool> recordTicks_{false};
+    std::vector<Clock::time_point> ticks_;
+};
+
+template <class F>
+bool waitUntil(F&& done, int timeoutMs) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+// Nearest-rank percentile of sorted samples.
+double percentile(const std::vector<double>& sorted, double p) {
+    if (sorted.empty()) return 0.0;
+    const auto rank =
+        static_cast<size_t>(std::ceil(p / 100.0 * static_cast<double>(sorted.size())));
+    return sorted[std::min(sorted.size(), std::max<size_t>(rank, 1)) - 1];
+}
+
+// A fresh temporary directory as the current directory: the link reads and writes its
+// settings files there.
+class ScratchDir {
+  public:
+    ScratchDir() : old_(std::filesystem::current_path()) {
+        std::string templ = (std::filesystem::temp_directory_path() / "zep-lbench-XXXXXX").string();
+        if (mkdtemp(templ.data()) != nullptr) {
+            path_ = templ;
+            std::filesystem::current_path(path_);
+        }
+    }
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::current_path(old_, ec);
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    bool ok() const { return !path_.empty(); }
+
+  private:
+    std::filesystem::path old_;
+    std::filesystem::path path_;
+};
+
+struct LatencyResult {
+    int bitRate = 0;
+    std::vector<double> ms;  // sorted
+    int missed = 0;
+    std::vector<double> tickMs;        // sorted intervals between read ticks
+    double seconds = 0.0;              // length of the sampling
+    std::map<std::string, int> heard;  // commands the radio received while sampling
+};
+
+// One run: the headless link against a quiet simulated radio on a line paced at `bitRate`
+// (0: unpaced). Once the link runs, the radio's VFO A moves `samples` times; each move is timed
+// from just before the radio's control changes to the FA display update at the window.
+bool measureLatency(int bitRate, int samples, LatencyResult& result) {
+    result = {};
+    result.bitRate = bitRate;
+    ScratchDir dir;
+    if (!dir.ok()) return false;
+
+    flags::messageBoxBusy = false;
+    flags::menuReady = false;
+    flags::ai_requested = false;
+    flags::writtenSinceCheck = false;
+    CCom_Port().resetToDefaults();
+    setLinkState(LinkState::NoLink);
+
+    sim::SimOptions options;
+    options.liveMotion = false;
+    options.bitRate = bitRate;
+    sim::SimulatedTransceiver radio(options);
+    if (!radio.start()) return false;
+
+    Probe probe;
+    WindowTimerActions noDrawing;
+    LinkCore core(noDrawing, [](const char*) {});
+    HeadlessWindow window;
+    window.setHandlers(
+        [&core, &probe](const Message& m) -> intptr_t {
+            core.handleWindowMessage(m);
+            if (m.id == kFaUpdate) probe.faUpdate();
+            return 0;
+        },
+        [&core, &probe](uint32_t id) {
+            if (id == timer::kReadTick) probe.readTick();
+            core.onTimer(id);
+        });
+    window.start();
+    setMainWindow(&window);
+    LinkOptions link;
+    link.portPath = radio.devicePath();
+    if (bitRate > 0) link.bitRate = bitRate;
+    window.invoke([&] { core.startUp(link); });
+
+    bool ok = waitUntil([] { return flags::menuReady.load(); }, 10000);
+    // The COM key: auto-information on, identity, read walk, menu walk.
+    if (ok) threads().post(ThreadId::AnlSend, UM_TOGGLE_AI);
+    ok = ok && waitUntil([] { return linkState() == LinkState::Running; }, 300000);
+    if (ok) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        probe.recordTicks(true);
+        radio.clearReceived();
+        const auto first = Clock::now();
+        for (int i = 0; i < samples; ++i) {
+            // A new frequency every time, so each update is told apart by the value it shows.
+            const int32_t fa = 7000000 + (i + 1) * 10;
+            const auto begin = Clock::now();
+            radio.setField("fa", fa);
+            Clock::time_point at;
+            if (probe.waitFor(fa, std::chrono::seconds(2), at)) {
+                result.ms.push_back(std::chrono::duration<double, std::milli>(at - begin).count());
+            } else {
+                ++result.missed;
+            }
+            // Gaps that are no multiple of the read tick, so the changes fall on every phase.
+            std::this_thread::sleep_for(std::chrono::microseconds(30000 + (i * 7919) % 23000));
+        }
+        probe.recordTicks(false);
+        result.seconds = std::chrono::duration<double>(Clock::now() - first).count();
+        for (const auto& command : radio.received())
+            ++result.heard[command];
+    }
+
+    window.invoke([&] { core.shutDown(); });
+    setMainWindow(nullptr);
+    window.stop();
+    threads().clear();
+    radio.stop();
+
+    std::sort(result.ms.begin(), result.ms.end());
+    const auto ticks = probe.ticks();
+    for (size_t i = 1; i < ticks.size(); ++i)
+        result.tickMs.push_back(
+            std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
+    std::sort(result.tickMs.begin(), result.tickMs.end());
+    return ok;
+}
+
+void printLatency(const LatencyResult& r) {
+    // 11 characters of "FAnnnnnnnn;" at 11 bits each.
+    const double wireMs = r.bitRate > 0 ? 11.0 * 11.0 * 1000.0 / r.bitRate : 0.0;
+    std::printf("bit rate %6d  samples %zu  missed %d\n", r.bitRate, r.ms.size(), r.missed);
+    std::printf("  latency ms: min %.2f  median %.2f  p90 %.2f  p99 %.2f  max %.2f\n",
+                r.ms.empty() ? 0.0 : r.ms.front(), percentile(r.ms, 50), percentile(r.ms, 90),
+                percentile(r.ms, 99), r.ms.empty() ? 0.0 : r.ms.back());
+    std::printf("  wire floor ms: %.2f  median minus floor: %.2f  p99 minus floor: %.2f\n", wireMs,
+                percentile(r.ms, 50) - wireMs, percentile(r.ms, 99) - wireMs);
+    std::printf("  read tick interval ms: median %.2f  p1 %.2f  p99 %.2f  (%zu intervals)\n",
+                percentile(r.tickMs, 50), percentile(r.tickMs, 1), percentile(r.tickMs, 99),
+                r.tickMs.size());
+    std::printf("  commands heard by the radio in %.1f s:", r.seconds);
+    for (const auto& [command, count] : r.heard)
+        std::printf(" %s x%d", command.c_str(), count);
+    std::printf("\n");
+}
+
+// zep_bench_link latency [--rates R1,R2,...] [--samples N]
+int runLatency(int argc, char** argv) {
+    std::vector<int> rates = {38400, 4800};
+    int samples = 300;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        if (arg == "--rates" && value != nullptr) {
+            rates.clear();
+            for (const char* p = value; *p != '\0';) {
+                char* end = nullptr;
+                rates.push_back(static_cast<int>(std::strtol(p, &end, 10)));
+                if (end == p) return 2;
+                p = *end == ',' ? end + 1 : end;
+            }
+            ++i;
+        } else if (arg == "--samples" && value != nullptr) {
+            samples = std::atoi(value);
+            ++i;
+        } else {
+            std::fprintf(stderr, "usage: zep_bench_link latency [--rates R1,R2] [--samples N]\n");
+            return 2;
+        }
+    }
+    int status = 0;
+    for (const int rate : rates) {
+        LatencyResult r;
+        if (!measureLatency(rate, samples, r)) {
+            std::fprintf(stderr, "bit rate %d: the link did not come up\n", rate);
+            status = 1;
+            continue;
+        }
+        printLatency(r);
+        std::fflush(stdout);
+    }
+    return status;
+}
+
+}  // namespace
+}  // namespace zep
+
+int main(int argc, char** argv) {
+    if (argc >= 2 && std::strcmp(argv[1], "latency") == 0)
+        return zep::runLatency(argc - 2, argv + 2);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
