@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string_view>
 
+#include "platform/FileIo.h"
+
 namespace zep {
 
 namespace {
@@ -58,31 +60,6 @@ void walk(std::string_view data, Sink& sink) {
     }
 }
 
-// Reads the whole file as raw bytes; false when it cannot be opened or read or exceeds `limit`.
-bool readFile(const std::string& path, std::string& out, std::size_t limit) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    out.clear();
-    char buf[8192];
-    bool ok = true;
-    for (;;) {
-        const std::size_t n = std::fread(buf, 1, sizeof buf, f);
-        if (n > 0) {
-            if (out.size() + n > limit) {
-                ok = false;
-                break;
-            }
-            out.append(buf, n);
-        }
-        if (n < sizeof buf) {
-            ok = std::ferror(f) == 0;
-            break;
-        }
-    }
-    std::fclose(f);
-    return ok;
-}
-
 }  // namespace
 
 bool CsvTable::empty() const {
@@ -102,7 +79,7 @@ void CsvTable::clear() {
 bool CsvTable::read(const std::string& path) {
     if (!empty()) return false;
     std::string bytes;
-    if (!readFile(path, bytes, kMaxFileBytes)) return false;
+    if (!readFileWhole(path, bytes, kMaxFileBytes)) return false;
     measure(bytes);
     fill(bytes);
     return true;

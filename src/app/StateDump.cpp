@@ -5,9 +5,9 @@
 
 #include "menu/MenuItem.h"
 #include "menu/MenuStore.h"
+#include "platform/FileIo.h"
 #include "protocol/LinkState.h"
 #include "protocol/RadioState.h"
-#include "serial/CommSettingsFile.h"
 
 namespace zep {
 

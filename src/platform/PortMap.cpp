@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/FileIo.h"
 #include "serial/CommSettingsFile.h"
 
 namespace zep {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/FileIo.h"
+
 namespace zep {
 
 // The program's settings directory, under the current directory.
@@ -15,15 +17,6 @@ inline constexpr const char* kCommSettingFile = "CommSetting.csv";
 // current directory / "CommoFiles" / fileName; nullopt when the current directory is unknown
 // or the path would reach the platform's path limit (PATH_MAX).
 std::optional<std::filesystem::path> commoFilePath(const std::string& fileName);
-
-// Replaces `path` with `content` without ever leaving a half-written file: writes a temporary
-// file in the same directory, flushes it to disk and renames it over the old one. False on any
-// failure; the old file is then untouched and no temporary file is left behind.
-bool writeFileAtomically(const std::filesystem::path& path, const std::string& content);
-
-// Reads the whole file into `out`. False when it cannot be opened or read, or is larger than
-// maxBytes.
-bool readFileWhole(const std::filesystem::path& path, std::string& out, std::size_t maxBytes);
 
 // The port settings kept in CommSetting.csv.
 struct CommSettings {
