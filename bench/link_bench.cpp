@@ -2,7 +2,7 @@
 // one frame and posts its display update (Anl_Recv_Thread::dispatch) with a main window whose
 // post only counts. With "latency": the whole headless link against the simulated transceiver
 // in real time, timing a frequency change of the radio until its display update reaches the
-// main window's message handler.
+// main window's message handler. With "wakeups": how late a 5 ms sleep wakes on this machine.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -248,7 +248,7 @@ constexpr int kFaRow = findAnswerRow('F', 'A');
 constexpr uint32_t kFaUpdate = static_cast<uint32_t>(AnswerTable[kFaRow].message);
 
 // What the main window's handlers saw: the FA display updates (with the frequency the store
-// held when each arrived) and the read ticks.
+// held when each arrived), and while sampling the read tick and poll timer expiries.
 class Probe {
   public:
     void faUpdate() {
@@ -266,6 +266,11 @@ class Probe {
         std::lock_guard lock(mutex_);
         ticks_.push_back(Clock::now());
     }
+    void pollTick() {
+        if (!recordTicks_.load()) return;
+        std::lock_guard lock(mutex_);
+        polls_.push_back(Clock::now());
+    }
     // The arrival of the update that shows `fa`, or nothing within `timeout`.
     bool waitFor(int32_t fa, std::chrono::milliseconds timeout, Clock::time_point& at) {
         std::unique_lock lock(mutex_);
@@ -278,6 +283,10 @@ class Probe {
         std::lock_guard lock(mutex_);
         return ticks_;
     }
+    std::vector<Clock::time_point> polls() {
+        std::lock_guard lock(mutex_);
+        return polls_;
+    }
 
   private:
     std::mutex mutex_;
@@ -286,6 +295,7 @@ class Probe {
     Clock::time_point lastAt_{};
     std::atomic<bool> recordTicks_{false};
     std::vector<Clock::time_point> ticks_;
+    std::vector<Clock::time_point> polls_;
 };
 
 template <class F>
@@ -338,6 +348,14 @@ struct LatencyResult {
     std::vector<double> tickMs;        // sorted intervals between read ticks
     double seconds = 0.0;              // length of the sampling
     std::map<std::string, int> heard;  // commands the radio received while sampling
+    // Samples well above the median: when the change was made after the last poll timer
+    // expiry, and the longest gap between read ticks while it was under way.
+    struct Slow {
+        double ms;
+        double sincePollMs;
+        double longestTickGapMs;
+    };
+    std::vector<Slow> slow;
 };
 
 // One run: the headless link against a quiet simulated radio on a line paced at `bitRate`
@@ -374,6 +392,7 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
         },
         [&core, &probe](uint32_t id) {
             if (id == timer::kReadTick) probe.readTick();
+            if (id == timer::kPoll) probe.pollTick();
             core.onTimer(id);
         });
     window.start();
@@ -383,6 +402,7 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
     if (bitRate > 0) link.bitRate = bitRate;
     window.invoke([&] { core.startUp(link); });
 
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> spans;  // change, update
     bool ok = waitUntil([] { return flags::menuReady.load(); }, 10000);
     // The COM key: auto-information on, identity, read walk, menu walk.
     if (ok) threads().post(ThreadId::AnlSend, UM_TOGGLE_AI);
@@ -400,6 +420,7 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
             Clock::time_point at;
             if (probe.waitFor(fa, std::chrono::seconds(2), at)) {
                 result.ms.push_back(std::chrono::duration<double, std::milli>(at - begin).count());
+                spans.emplace_back(begin, at);
             } else {
                 ++result.missed;
             }
@@ -420,6 +441,23 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
 
     std::sort(result.ms.begin(), result.ms.end());
     const auto ticks = probe.ticks();
+    const auto polls = probe.polls();
+    const double slowMs = percentile(result.ms, 50) + 10.0;
+    for (const auto& [begin, at] : spans) {
+        const double ms = std::chrono::duration<double, std::milli>(at - begin).count();
+        if (ms < slowMs) continue;
+        LatencyResult::Slow slow{ms, -1.0, 0.0};
+        for (const auto& p : polls)
+            if (p <= begin)
+                slow.sincePollMs = std::chrono::duration<double, std::milli>(begin - p).count();
+        for (size_t i = 1; i < ticks.size(); ++i) {
+            if (ticks[i] < begin || ticks[i - 1] > at) continue;
+            slow.longestTickGapMs = std::max(
+                slow.longestTickGapMs,
+                std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
+        }
+        result.slow.push_back(slow);
+    }
     for (size_t i = 1; i < ticks.size(); ++i)
         result.tickMs.push_back(
             std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
@@ -427,7 +465,7 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
     return ok;
 }
 
-void printLatency(const LatencyResult& r) {
+void printLatency(const LatencyResult& r, bool listSlow) {
     // 11 characters of "FAnnnnnnnn;" at 11 bits each.
     const double wireMs = r.bitRate > 0 ? 11.0 * 11.0 * 1000.0 / r.bitRate : 0.0;
     std::printf("bit rate %6d  samples %zu  missed %d\n", r.bitRate, r.ms.size(), r.missed);
@@ -442,13 +480,19 @@ void printLatency(const LatencyResult& r) {
     std::printf("  commands heard by the radio in %.1f s:", r.seconds);
     for (const auto& [command, count] : r.heard)
         std::printf(" %s x%d", command.c_str(), count);
-    std::printf("\n");
+    std::printf("\n  samples over median + 10 ms: %zu\n", r.slow.size());
+    if (!listSlow) return;
+    for (const auto& slow : r.slow)
+        std::printf(
+            "    %.2f ms, made %.0f ms after the poll timer, longest read tick gap %.2f ms\n",
+            slow.ms, slow.sincePollMs, slow.longestTickGapMs);
 }
 
-// zep_bench_link latency [--rates R1,R2,...] [--samples N]
+// zep_bench_link latency [--rates R1,R2,...] [--samples N] [--slow]
 int runLatency(int argc, char** argv) {
     std::vector<int> rates = {38400, 4800};
-    int samples = 300;
+    int samples = 500;
+    bool listSlow = false;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -457,15 +501,21 @@ int runLatency(int argc, char** argv) {
             for (const char* p = value; *p != '\0';) {
                 char* end = nullptr;
                 rates.push_back(static_cast<int>(std::strtol(p, &end, 10)));
-                if (end == p) return 2;
+                if (end == p) {
+                    std::fprintf(stderr, "zep_bench_link: bad rate list %s\n", value);
+                    return 2;
+                }
                 p = *end == ',' ? end + 1 : end;
             }
             ++i;
+        } else if (arg == "--slow") {
+            listSlow = true;
         } else if (arg == "--samples" && value != nullptr) {
             samples = std::atoi(value);
             ++i;
         } else {
-            std::fprintf(stderr, "usage: zep_bench_link latency [--rates R1,R2] [--samples N]\n");
+            std::fprintf(stderr,
+                         "usage: zep_bench_link latency [--rates R1,R2] [--samples N] [--slow]\n");
             return 2;
         }
     }
@@ -477,10 +527,38 @@ int runLatency(int argc, char** argv) {
             status = 1;
             continue;
         }
-        printLatency(r);
+        printLatency(r, listSlow);
         std::fflush(stdout);
     }
     return status;
+}
+
+// zep_bench_link wakeups: the control. A thread that sleeps 5 ms 4000 times, as the read tick's
+// timer does; how late it wakes is what this machine adds to every thread hop of the link. The
+// times of the wake-ups over 15 ms are listed, to show whether they come at a steady rhythm.
+int runWakeups() {
+    std::vector<double> ms;
+    std::string late;
+    const auto first = Clock::now();
+    for (int i = 0; i < 4000; ++i) {
+        const auto begin = Clock::now();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const double took = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
+        ms.push_back(took);
+        if (took > 15.0) {
+            char entry[64];
+            std::snprintf(entry, sizeof entry, " %.0f (%.0f)",
+                          std::chrono::duration<double, std::milli>(begin - first).count(), took);
+            late += entry;
+        }
+    }
+    std::sort(ms.begin(), ms.end());
+    const auto over = std::count_if(ms.begin(), ms.end(), [](double x) { return x > 15.0; });
+    std::printf(
+        "5 ms sleeps: median %.2f  p99 %.2f  p99.9 %.2f  max %.2f ms; %td of %zu over 15 ms\n",
+        percentile(ms, 50), percentile(ms, 99), percentile(ms, 99.9), ms.back(), over, ms.size());
+    std::printf("over 15 ms, at ms since the start (and how long):%s\n", late.c_str());
+    return 0;
 }
 
 }  // namespace
@@ -489,6 +567,7 @@ int runLatency(int argc, char** argv) {
 int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "latency") == 0)
         return zep::runLatency(argc - 2, argv + 2);
+    if (argc == 2 && std::strcmp(argv[1], "wakeups") == 0) return zep::runWakeups();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
