@@ -19,18 +19,24 @@
 #include "serial/CCom_Port.h"
 #include "sim/SimulatedTransceiver.h"
 
+#ifdef ZEP_WITH_GUI
+#include <QApplication>
+
+#include "panel/CFrontPanelDlg.h"
+#endif
+
 namespace {
 
 // Runs the link without a window until SIGINT or SIGTERM.
 int runHeadless(const zep::CommandLine& cl) {
     // Signals are taken by this thread alone, with sigwait; every thread started from here on
     // inherits the blocked mask.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGUSR1);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    sigset_t handledSignals;
+    sigemptyset(&handledSignals);
+    sigaddset(&handledSignals, SIGINT);
+    sigaddset(&handledSignals, SIGTERM);
+    sigaddset(&handledSignals, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &handledSignals, nullptr);
 
     // The built-in transceiver stands in for the radio on a pseudo-terminal of its own.
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
@@ -94,7 +100,7 @@ int runHeadless(const zep::CommandLine& cl) {
     };
     for (;;) {
         int sig = 0;
-        if (sigwait(&signals, &sig) != 0) break;
+        if (sigwait(&handledSignals, &sig) != 0) break;
         if (sig == SIGUSR1) {
             dump();
             continue;
@@ -110,6 +116,40 @@ int runHeadless(const zep::CommandLine& cl) {
     window.stop();
     return 0;
 }
+
+#ifdef ZEP_WITH_GUI
+// Runs the front panel until its window closes.
+int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
+    QApplication app(argc, argv);
+    std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
+    if (cl.simulate) {
+        radio = std::make_unique<zep::sim::SimulatedTransceiver>();
+        if (!radio->start()) {
+            std::fprintf(stderr, "zep: the simulated transceiver could not start\n");
+            return 1;
+        }
+    }
+    zep::PanelOptions options;
+    options.link.portPath = radio ? std::optional<std::string>(radio->devicePath()) : cl.port;
+    options.link.bitRate = cl.baud;
+    options.connect = cl.connect;
+    if (cl.screenshot) options.screenshotPath = *cl.screenshot;
+    if (cl.skin) options.skinDirectory = *cl.skin;
+    int result = 0;
+    {
+        zep::CFrontPanelDlg panel(options);
+        panel.startUp();
+        panel.show();
+        result = app.exec();
+        panel.shutDown();
+        if (cl.stateDump && !zep::writeStateDump(*cl.stateDump)) {
+            std::fprintf(stderr, "zep: cannot write %s\n", cl.stateDump->c_str());
+        }
+    }
+    if (radio) radio->stop();
+    return result;
+}
+#endif
 
 }  // namespace
 
@@ -129,5 +169,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", zep::loadString(113));
         return 0;
     }
+#ifdef ZEP_WITH_GUI
+    if (!cl->headless) return runPanel(argc, argv, *cl);
+#endif
     return runHeadless(*cl);
 }

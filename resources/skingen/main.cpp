@@ -1,0 +1,82 @@
+// Draws every picture of the front panel's skin into a directory, as <id>.png, and writes
+// skin.qrc listing them under the prefix /skin. Run at build time.
+//
+// zep-skingen OUTDIR [--preview FILE]
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QSaveFile>
+#include <cstdio>
+#include <cstdlib>
+
+#include "Art.h"
+
+namespace {
+
+// A build machine has no session directory; that notice is noise in the build log.
+void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (msg.contains("XDG_RUNTIME_DIR")) return;
+    std::fprintf(stderr, "%s\n", qPrintable(msg));
+    if (type == QtFatalMsg) std::abort();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Nothing is shown: the offscreen platform gives fonts without a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietHandler);
+    QGuiApplication app(argc, argv);
+
+    QString outDir;
+    QString preview;
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == "--preview" && i + 1 < args.size()) {
+            preview = args[++i];
+        } else if (outDir.isEmpty() && !args[i].startsWith("--")) {
+            outDir = args[i];
+        } else {
+            outDir.clear();
+            break;
+        }
+    }
+    if (outDir.isEmpty()) {
+        std::fprintf(stderr, "usage: zep-skingen OUTDIR [--preview FILE]\n");
+        return 2;
+    }
+    if (!QDir().mkpath(outDir)) {
+        std::fprintf(stderr, "zep-skingen: cannot create %s\n", qPrintable(outDir));
+        return 1;
+    }
+
+    const zep::skinart::PictureMap skin = zep::skinart::drawSkin();
+    QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/skin\">\n";
+    for (const zep::SkinPicture& pic : zep::SkinTable::pictures()) {
+        const auto it = skin.find(pic.id);
+        if (it == skin.end() || it->second.width() != pic.width ||
+            it->second.height() != pic.height) {
+            std::fprintf(stderr, "zep-skingen: no picture of %dx%d for id %d\n", pic.width,
+                         pic.height, pic.id);
+            return 1;
+        }
+        const QString name = QString::number(pic.id) + ".png";
+        if (!it->second.save(outDir + "/" + name, "PNG")) {
+            std::fprintf(stderr, "zep-skingen: cannot write %s\n", qPrintable(name));
+            return 1;
+        }
+        qrc += "  <file>" + name.toUtf8() + "</file>\n";
+    }
+    qrc += "</qresource>\n</RCC>\n";
+    QSaveFile file(outDir + "/skin.qrc");
+    if (!file.open(QIODevice::WriteOnly) || file.write(qrc) != qrc.size() || !file.commit()) {
+        std::fprintf(stderr, "zep-skingen: cannot write skin.qrc\n");
+        return 1;
+    }
+    if (!preview.isEmpty() && !zep::skinart::drawPreview(skin).save(preview, "PNG")) {
+        std::fprintf(stderr, "zep-skingen: cannot write %s\n", qPrintable(preview));
+        return 1;
+    }
+    return 0;
+}

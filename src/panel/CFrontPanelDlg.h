@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+
+#include "app/LinkCore.h"
+#include "app/TimerDispatcher.h"
+#include "platform/WindowLink.h"
+
+class QMenuBar;
+
+namespace zep {
+
+class PanelPainter;
+
+// Options of the windowed program.
+struct PanelOptions {
+    LinkOptions link;
+    bool connect = false;        // press the COM key once the window is up
+    std::string screenshotPath;  // save the panel there once drawn, then quit
+    std::string skinDirectory;   // pictures from this folder instead of the built-in ones
+};
+
+// The main window: a menu bar over the 1024 x 335 front panel. It is the main window of the
+// link (posted messages, synchronous sends and the window timers all arrive on its thread),
+// draws every display update onto a persistent canvas and shows that canvas.
+class CFrontPanelDlg final : public QWidget, public WindowLink, private WindowTimerActions {
+  public:
+    static constexpr int kWidth = 1024;
+    static constexpr int kHeight = 335;
+
+    explicit CFrontPanelDlg(PanelOptions options, QWidget* parent = nullptr);
+    ~CFrontPanelDlg() override;
+
+    // Start-up: splash, state store and menu load, skin, port, worker threads.
+    void startUp();
+    // Shutdown: port closed, settings saved, threads stopped. Runs once.
+    void shutDown();
+
+    // The panel as drawn so far.
+    const QImage& canvas() const { return canvas_; }
+
+    // WindowLink, callable from any thread.
+    void post(uint32_t id, uintptr_t wParam = 0, intptr_t lParam = 0) override;
+    intptr_t send(uint32_t id, uintptr_t wParam = 0, intptr_t lParam = 0) override;
+    void setTimer(uint32_t id, int periodMs) override;
+    void killTimer(uint32_t id) override;
+
+    bool timerActive(uint32_t id) const { return timers_.count(id) != 0; }
+
+  protected:
+    bool event(QEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+  private:
+    class View;
+    intptr_t handleMessage(uint32_t id, uintptr_t wParam, intptr_t lParam);
+    void startTimerOnThisThread(uint32_t id, int periodMs);
+    void stopTimerOnThisThread(uint32_t id);
+    void buildMenuBar();
+    void showSplash();
+    void maybeTakeScreenshot();
+
+    // WindowTimerActions.
+    void controlTimer(uint32_t id) override;
+    void redrawMainReadout() override;
+    void redrawSubReadout() override;
+    void startupPaint() override;
+    void fullRedraw() override;
+    void peakHoldEnded() override;
+    void destroySplash() override;
+
+    PanelOptions options_;
+    QImage canvas_;
+    QMenuBar* menuBar_ = nullptr;
+    View* view_ = nullptr;
+    QWidget* splash_ = nullptr;
+    std::unique_ptr<PanelPainter> painter_;
+    LinkCore core_;
+    std::map<uint32_t, int> timers_;    // system timer id -> Qt timer id
+    std::map<int, uint32_t> qtTimers_;  // Qt timer id -> system timer id
+    std::atomic<bool> closing_{false};
+    bool shutDown_ = false;
+    bool startupPainted_ = false;
+    bool screenshotTaken_ = false;
+};
+
+}  // namespace zep

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace zep {
+
+class WindowLink;
+
+// Draws the panel items onto the canvas from the radio state: one handler per display-update
+// message, the readouts, the dials and knobs, the start-up paint and the full redraw. Every
+// drawing call reports the rectangle it changed so the window repaints just that.
+class PanelPainter {
+  public:
+    using Changed = std::function<void(const QRect&)>;
+
+    // `skinDirectory` empty: the built-in pictures.
+    PanelPainter(QImage& canvas, WindowLink& window, Changed changed,
+                 const std::string& skinDirectory);
+    ~PanelPainter();
+    PanelPainter(const PanelPainter&) = delete;
+    PanelPainter& operator=(const PanelPainter&) = delete;
+
+    // Loads every picture and draws the backdrop. False when pictures are missing (those
+    // items then draw nothing).
+    bool loadSkin();
+    // Handles a display-update, key-lamp, dial or label message; false when `id` is none.
+    bool handle(uint32_t id, uintptr_t wParam, intptr_t lParam);
+
+    void drawMainReadout();
+    void drawSubReadout();
+    void startupPaint();
+    void fullRedraw();
+    void peakHoldEnded();
+
+    // The splash picture (built in or from the skin folder), null when missing.
+    QImage splashPicture() const;
+
+  private:
+    struct Impl;
+    Impl* impl_;
+};
+
+}  // namespace zep
