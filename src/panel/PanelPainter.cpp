@@ -120,8 +120,8 @@ struct PanelPainter::Impl {
         transparentDraw(info.id, r.x, r.y, r.width, r.height);
     }
     void line(const Segment& s, int width) {
+        // Aliased like the rest of the panel's pixel art: a pointer is a crisp red stroke.
         QPainter p(&canvas);
-        p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(255, 0, 0), width, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(s.x0, s.y0, s.x1, s.y1);
         changed(QRect(QPoint(std::min(s.x0, s.x1) - 2, std::min(s.y0, s.y1) - 2),

@@ -1,0 +1,158 @@
+#include "panel/PanelPainter.h"
+
+#include <gtest/gtest.h>
+
+#include <QPainter>
+
+#include "SkinResources.h"
+#include "app/Flags.h"
+#include "menu/MenuStore.h"
+#include "panel/PanelRules.h"
+#include "panel/SkinTable.h"
+#include "protocol/RadioState.h"
+#include "protocol/StateMirror.h"
+#include "serial/CCom_Port.h"
+#include "support/RecordingWindow.h"
+
+namespace zep {
+namespace {
+
+// The painter on a canvas of its own, checked pixel by pixel against the skin pictures.
+class PanelPainterTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        radioState().reset();
+        stateMirror().reset();
+        menuStore().clear();
+        flags::menuReading = false;
+        canvas.fill(Qt::black);
+        ASSERT_TRUE(painter.loadSkin());
+        backdrop = canvas.copy();
+    }
+    // The picture `id` as the painter draws it: green keyed out.
+    static QImage keyed(int id) { return skinKeyToAlpha(loadSkinPicture(id)); }
+    // What element (g, p, s) looks like drawn over the current canvas.
+    QImage expectedElement(SkinGroup g, int p, int s) const {
+        const SkinElement e = SkinTable::element(g, p, s);
+        QImage out = canvas.copy(e.x, e.y, e.width, e.height);
+        QPainter(&out).drawImage(0, 0, keyed(e.id));
+        return out;
+    }
+    bool shows(SkinGroup g, int p, int s) const {
+        const SkinElement e = SkinTable::element(g, p, s);
+        return canvas.copy(e.x, e.y, e.width, e.height) == expectedElement(g, p, s);
+    }
+    // Pixels that differ from the backdrop, as one bounding rectangle.
+    QRect changedArea() const {
+        QRect area;
+        for (int y = 0; y < canvas.height(); ++y) {
+            for (int x = 0; x < canvas.width(); ++x) {
+                if (canvas.pixel(x, y) != backdrop.pixel(x, y)) area |= QRect(x, y, 1, 1);
+            }
+        }
+        return area;
+    }
+    static bool isRed(QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90; }
+    bool redNear(int x, int y, int radius = 1) const {
+        for (int dy = -radius; dy <= radius; ++dy) {
+            for (int dx = -radius; dx <= radius; ++dx) {
+                if (isRed(canvas.pixel(x + dx, y + dy))) return true;
+            }
+        }
+        return false;
+    }
+
+    QImage canvas{1024, 335, QImage::Format_RGB32};
+    QImage backdrop;
+    test::RecordingWindow window;
+    PanelPainter painter{canvas, window, [](const QRect&) {}, ""};
+};
+
+TEST_F(PanelPainterTest, MainReadoutDrawsItsGlyphsAndNothingElse) {
+    radioState().fa.set(14074010);
+    ASSERT_TRUE(painter.handle(0x8333, 0, 0));
+    const Readout r = frequencyReadout(14074010, 0);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(shows(SkinGroup::MainDigits, i, r.glyph[i])) << i;
+    EXPECT_TRUE(shows(SkinGroup::Main10Hz, 0, r.glyph[7]));
+    EXPECT_TRUE(shows(SkinGroup::MainPoints, 0, 1));  // MHz point lit
+    QRect allowed;
+    for (int i = 0; i < 7; ++i) {
+        const SkinRect s = SkinTable::positionRect(SkinGroup::MainDigits, i);
+        allowed |= QRect(s.x, s.y, s.width, s.height);
+    }
+    for (SkinGroup g : {SkinGroup::Main10Hz, SkinGroup::MainPoints}) {
+        for (int p = 0; p < SkinTable::group(g).positions; ++p) {
+            const SkinRect s = SkinTable::positionRect(g, p);
+            allowed |= QRect(s.x, s.y, s.width, s.height);
+        }
+    }
+    EXPECT_TRUE(allowed.contains(changedArea()));
+}
+
+TEST_F(PanelPainterTest, HighlightedDigitAndDarkPointBelowOneMegahertz) {
+    radioState().fa.set(999999);
+    painter.handle(0x85C9, 3, 0);  // the 1 kHz digit
+    const Readout r = frequencyReadout(999999, 3);
+    EXPECT_EQ(r.glyph[5], 9 + kGlyphHighlight);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_TRUE(shows(SkinGroup::MainDigits, i, r.glyph[i])) << i;
+    EXPECT_TRUE(shows(SkinGroup::MainPoints, 0, 0));  // MHz point dark
+}
+
+TEST_F(PanelPainterTest, SMeterStaysDarkWithoutAConnectedPort) {
+    CCom_Port().close();
+    radioState().ps.set(1);
+    radioState().ai.set(1);
+    // Without a connected port the bar is forced to zero.
+    radioState().sm[0].set(200);
+    painter.handle(0x8337, 0, 0);
+    for (int i = 0; i < kSMeterSegments; ++i)
+        ASSERT_TRUE(shows(SkinGroup::SMeterBar, i, 0)) << i;
+}
+
+TEST_F(PanelPainterTest, KnobPointersFollowTheirValuesClamped) {
+    radioState().ks.set(60);  // speed at the top of its range
+    painter.handle(0x8323, 0, 0);
+    const Segment tip = knobInnerPointer(Knob::SpeedPitch, 60);
+    EXPECT_TRUE(redNear(tip.x1, tip.y1));
+    const Segment low = knobInnerPointer(Knob::SpeedPitch, 4);
+    EXPECT_FALSE(redNear(low.x1, low.y1, 0));
+    // The meter knob at selection 2 points straight up.
+    radioState().ms.set(2);
+    painter.handle(0x8346, 0, 0);
+    const KnobGeometry& m = knobGeometry(Knob::Meter);
+    EXPECT_TRUE(redNear(m.cx, m.cy - m.innerB1 - m.innerB2 + 1));
+}
+
+TEST_F(PanelPainterTest, MeterNeedleStandsUprightAtMidScale) {
+    radioState().rm.set(125);
+    painter.handle(0x8321, 0, 0);
+    const Segment n = meterNeedle(125);
+    EXPECT_EQ(n.x0, n.x1);
+    EXPECT_TRUE(redNear(n.x1, n.y1 + 2));
+    EXPECT_TRUE(redNear(n.x0, n.y0 - 2));
+}
+
+TEST_F(PanelPainterTest, ShiftAndWidthBarsLightTheirSegments) {
+    radioState().md[0].set(2);
+    radioState().is_offset.set(250);
+    painter.handle(0x832F, 0, 0);
+    for (int i = 0; i < kDspSegments; ++i)
+        EXPECT_TRUE(shows(SkinGroup::DspShiftBar, i, i == 8 ? 1 : 0)) << i;
+    radioState().bg.set(2);
+    painter.handle(0x834D, 0, 0);
+    for (int i = 0; i < kDspSegments; ++i) {
+        EXPECT_TRUE(shows(SkinGroup::DspWidthBar, i, i >= 3 && i <= 7 ? 1 : 0)) << i;
+    }
+}
+
+TEST_F(PanelPainterTest, LampColumnLightsExactlyOneRow) {
+    radioState().ra.set(2);
+    painter.handle(0x8313, 0, 0);
+    for (int r = 0; r < 4; ++r)
+        EXPECT_TRUE(shows(SkinGroup::AttColumn, r, r == 2 ? 1 : 0)) << r;
+}
+
+}  // namespace
+}  // namespace zep
