@@ -12,6 +12,7 @@
 #include "protocol/RadioState.h"
 #include "protocol/StateMirror.h"
 #include "serial/CCom_Port.h"
+#include "support/PortFixture.h"
 #include "support/RecordingWindow.h"
 
 namespace zep {
@@ -152,6 +153,48 @@ TEST_F(PanelPainterTest, LampColumnLightsExactlyOneRow) {
     painter.handle(0x8313, 0, 0);
     for (int r = 0; r < 4; ++r)
         EXPECT_TRUE(shows(SkinGroup::AttColumn, r, r == 2 ? 1 : 0)) << r;
+}
+
+// The S-meter with the port connected and the transceiver on.
+class SMeterPainterTest : public test::PortFixture {
+  protected:
+    void SetUp() override {
+        PortFixture::SetUp();
+        menuStore().clear();  // no peak-hold item: the hold lasts 500 ms
+        ASSERT_TRUE(CCom_Port().open());
+        radioState().ai.set(1);
+        radioState().ps.set(1);
+        canvas.fill(Qt::black);
+        ASSERT_TRUE(painter.loadSkin());
+    }
+    int segmentPicture(int i) const {
+        for (int pic = 0; pic < 3; ++pic) {
+            const SkinElement e = SkinTable::element(SkinGroup::SMeterBar, i, pic);
+            QImage want =
+                skinKeyToAlpha(loadSkinPicture(e.id)).convertToFormat(QImage::Format_RGB32);
+            if (canvas.copy(e.x, e.y, e.width, e.height) == want) return pic;
+        }
+        return -1;
+    }
+
+    QImage canvas{1024, 335, QImage::Format_RGB32};
+    PanelPainter painter{canvas, window, [](const QRect&) {}, ""};
+};
+
+TEST_F(SMeterPainterTest, LightsNormalAndOverS9SegmentsAndHoldsThePeak) {
+    radioState().sm[0].set(200);  // segments 0-24 lit
+    painter.handle(0x8337, 0, 0);
+    for (int i = 0; i < kSMeterSegments; ++i) {
+        EXPECT_EQ(segmentPicture(i), i < 18 ? 1 : (i < 25 ? 2 : 0)) << i;
+    }
+    radioState().sm[0].set(40);  // falls: the peak is held at segment 24
+    painter.handle(0x8337, 0, 0);
+    EXPECT_EQ(window.timer(14), 500);
+    EXPECT_EQ(segmentPicture(4), 1);
+    EXPECT_EQ(segmentPicture(5), 0);
+    EXPECT_EQ(segmentPicture(24), 2);
+    painter.peakHoldEnded();
+    EXPECT_EQ(segmentPicture(24), 0);
 }
 
 }  // namespace
