@@ -29,7 +29,19 @@ inline constexpr uint32_t UM_POWER_OFF_READ = 0x8351;
 inline constexpr uint32_t UM_READ_IDENTITY = 0x8352;
 inline constexpr uint32_t UM_POLL = 0x8569;
 inline constexpr uint32_t UM_QUEUED_COMMAND = 0x856A;
+inline constexpr uint32_t UM_SEND_MENU_EDITS = 0x8529;
 inline constexpr uint32_t UM_WAIT_DONE = 0x8803;
+
+// Front panel messages: dials and knobs (wParam the angle), readout highlights (wParam the
+// digit), label lamps (wParam lit, lParam the label), the "Exit" command.
+inline constexpr uint32_t UM_MAIN_DIAL = 0x85C8;
+inline constexpr uint32_t UM_MAIN_HIGHLIGHT = 0x85C9;
+inline constexpr uint32_t UM_SUB_HIGHLIGHT = 0x85CA;
+inline constexpr uint32_t UM_SUB_DIAL = 0x85CB;
+inline constexpr uint32_t UM_EXIT = 0x85D1;
+inline constexpr uint32_t UM_LABEL_LAMP = 0x85D2;
+inline constexpr uint32_t UM_CLAR_KNOB = 0x85D4;
+inline constexpr uint32_t UM_VRF_KNOB = 0x85D5;
 
 // Main-window timer ids.
 namespace timer {

@@ -27,6 +27,20 @@
 
 namespace {
 
+// With --simulate, the built-in transceiver stands in for the radio on a pseudo-terminal of its
+// own. False when it cannot start.
+bool startSimulator(const zep::CommandLine& cl,
+                    std::unique_ptr<zep::sim::SimulatedTransceiver>& radio) {
+    if (!cl.simulate) return true;
+    radio = std::make_unique<zep::sim::SimulatedTransceiver>();
+    if (!radio->start()) {
+        std::fprintf(stderr, "zep: the simulated transceiver could not start\n");
+        return false;
+    }
+    std::fprintf(stderr, "zep: simulated transceiver on %s\n", radio->devicePath().c_str());
+    return true;
+}
+
 // Runs the link without a window until SIGINT or SIGTERM.
 int runHeadless(const zep::CommandLine& cl) {
     // Signals are taken by this thread alone, with sigwait; every thread started from here on
@@ -38,16 +52,8 @@ int runHeadless(const zep::CommandLine& cl) {
     sigaddset(&handledSignals, SIGUSR1);
     pthread_sigmask(SIG_BLOCK, &handledSignals, nullptr);
 
-    // The built-in transceiver stands in for the radio on a pseudo-terminal of its own.
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
-    if (cl.simulate) {
-        radio = std::make_unique<zep::sim::SimulatedTransceiver>();
-        if (!radio->start()) {
-            std::fprintf(stderr, "zep: the simulated transceiver could not start\n");
-            return 1;
-        }
-        std::fprintf(stderr, "zep: simulated transceiver on %s\n", radio->devicePath().c_str());
-    }
+    if (!startSimulator(cl, radio)) return 1;
 
     zep::WindowTimerActions noDrawing;
     // Error boxes become lines on stderr; the same line again within a minute is not repeated
@@ -122,13 +128,7 @@ int runHeadless(const zep::CommandLine& cl) {
 int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     QApplication app(argc, argv);
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
-    if (cl.simulate) {
-        radio = std::make_unique<zep::sim::SimulatedTransceiver>();
-        if (!radio->start()) {
-            std::fprintf(stderr, "zep: the simulated transceiver could not start\n");
-            return 1;
-        }
-    }
+    if (!startSimulator(cl, radio)) return 1;
     zep::PanelOptions options;
     options.link.portPath = radio ? std::optional<std::string>(radio->devicePath()) : cl.port;
     options.link.bitRate = cl.baud;

@@ -38,7 +38,6 @@ class WindowMessageEvent final : public QEvent {
     intptr_t lParam;
 };
 
-constexpr uint32_t UM_EXIT = 0x85D1;
 constexpr const char* kCaption = "ZEP for Orvane";
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "SkinResources.h"
 #include "app/Flags.h"
+#include "app/Messages.h"
 #include "menu/MenuItemKind.h"
 #include "menu/MenuStore.h"
 #include "panel/PanelRules.h"
@@ -22,14 +23,7 @@ namespace {
 
 using G = SkinGroup;
 
-constexpr uint32_t kTimerPeakHold = 14;
-constexpr uint32_t UM_MAIN_DIAL = 0x85C8;
-constexpr uint32_t UM_SUB_DIAL = 0x85CB;
-constexpr uint32_t UM_CLAR_KNOB = 0x85D4;
-constexpr uint32_t UM_VRF_KNOB = 0x85D5;
-constexpr uint32_t UM_MAIN_HIGHLIGHT = 0x85C9;
-constexpr uint32_t UM_SUB_HIGHLIGHT = 0x85CA;
-constexpr uint32_t UM_LABEL_LAMP = 0x85D2;
+constexpr uint32_t kTimerPeakHold = timer::kPeakHold;
 
 // The integer the panel reads from a menu value of a kind, 1 when no item has that kind.
 int menuKindValue(int32_t kind) {

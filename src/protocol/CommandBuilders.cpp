@@ -19,7 +19,7 @@ namespace zep {
 namespace {
 
 constexpr int kBufferSize = 512;
-constexpr uint32_t kSendMenuEdits = 0x8529;
+constexpr uint32_t kSendMenuEdits = UM_SEND_MENU_EDITS;
 constexpr int64_t kMenuEditPauseMs = 10;
 constexpr int64_t kNoLow = std::numeric_limits<int64_t>::min();
 constexpr int64_t kNoHigh = std::numeric_limits<int64_t>::max();

@@ -258,7 +258,7 @@ TEST_F(LinkE2eTest, MenuEditIsWrittenBack) {
     item.newValue = 500;
     item.value = 500;
     ASSERT_TRUE(menuStore().setItem(1, &item));
-    threads().post(ThreadId::AnlSend, 0x8529);
+    threads().post(ThreadId::AnlSend, UM_SEND_MENU_EDITS);
     ASSERT_TRUE(test::waitFor([&] { return countReceived("EX0010500;") == 1; }));
     EXPECT_TRUE(test::waitFor([&] { return radio->menuValue(1) == 500; }));
     ASSERT_TRUE(menuStore().getItem(1, item));
