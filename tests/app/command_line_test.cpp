@@ -1,0 +1,56 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zep {
+namespace {
+
+TEST(CommandLine, ReadsEveryOption) {
+    std::string error;
+    const auto cl =
+        parseCommandLine({"--headless", "--port", "/dev/ttyUSB1", "--baud", "38400", "--connect",
+                          "--state-dump", "s.json", "--screenshot", "p.png", "--skin", "/tmp/skin"},
+                         error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_TRUE(cl->headless);
+    EXPECT_TRUE(cl->connect);
+    EXPECT_FALSE(cl->simulate);
+    EXPECT_EQ(cl->port, "/dev/ttyUSB1");
+    EXPECT_EQ(cl->baud, 38400);
+    EXPECT_EQ(cl->stateDump, "s.json");
+    EXPECT_EQ(cl->screenshot, "p.png");
+    EXPECT_EQ(cl->skin, "/tmp/skin");
+}
+
+TEST(CommandLine, RefusesMistakesWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--baud", "1200"},
+        {"--baud", "96OO"},
+        {"--baud"},
+        {"--port"},
+        {"--state-dump", ""},
+        {"--frobnicate"},
+        {"--simulate", "--port", "/dev/ttyS0"},
+    };
+    for (const auto& args : bad) {
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(args, error)) << args[0];
+        EXPECT_FALSE(error.empty()) << args[0];
+    }
+}
+
+TEST(CommandLine, NoOptionsMeansThePanelOnTheConfiguredPort) {
+    std::string error;
+    const auto cl = parseCommandLine({}, error);
+    ASSERT_TRUE(cl);
+    EXPECT_FALSE(cl->headless);
+    EXPECT_FALSE(cl->simulate);
+    EXPECT_FALSE(cl->port);
+    EXPECT_FALSE(cl->baud);
+}
+
+}  // namespace
+}  // namespace zep
