@@ -76,14 +76,9 @@ class CountingWindow final : public WindowLink {
 void loadMenuTable() {
     radioState().reset();
     stateMirror().reset();
-    radioState().menu_item_count.set(kMenuItemCount);
     radioState().ai.set(1);
     stateMirror().ai.set(1);
-    for (int n = 1; n <= kMenuItemCount; ++n) {
-        MenuItem item{};
-        menuDefinition(n, item);
-        menuStore().setItem(n, &item);
-    }
+    storeMenuDefinitions();
 }
 
 // Deterministic choices: mt19937's sequence is fixed by the language, and the reduction to a

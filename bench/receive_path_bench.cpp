@@ -28,13 +28,8 @@ namespace {
 void loadMenuTable() {
     static const bool loaded = [] {
         radioState().reset();
-        radioState().menu_item_count.set(kMenuItemCount);
+        storeMenuDefinitions();
         radioState().ai.set(1);
-        for (int n = 1; n <= kMenuItemCount; ++n) {
-            MenuItem item{};
-            menuDefinition(n, item);
-            menuStore().setItem(n, &item);
-        }
         return true;
     }();
     (void)loaded;

@@ -1,5 +1,8 @@
 #include "menu/MenuDefinitions.h"
 
+#include "menu/MenuStore.h"
+#include "protocol/RadioState.h"
+
 #include <cstring>
 #include <string_view>
 
@@ -332,6 +335,20 @@ bool menuDefinition(int number, MenuItem& out) {
 void buildMenuDefinitions(MenuItem (&out)[kMenuTableSize]) {
     for (int slot = 0; slot < kMenuTableSize; ++slot)
         menuDefinition(slot + 1, out[slot]);
+}
+
+int storeMenuDefinitions() {
+    radioState().menu_item_count.set(kMenuItemCount);
+    const int count = radioState().menu_item_count.get();
+    int stored = 0;
+    for (int n = 1; n <= count && n <= kMenuTableSize; ++n) {
+        MenuItem item{};
+        menuDefinition(n, item);
+        item.modified = 0;
+        item.newValue = 0.0;
+        if (menuStore().setItem(n, &item)) ++stored;
+    }
+    return stored;
 }
 
 }  // namespace zep

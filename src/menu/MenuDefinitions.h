@@ -13,4 +13,8 @@ bool menuDefinition(int number, MenuItem& out);
 // zero.
 void buildMenuDefinitions(MenuItem (&out)[kMenuTableSize]);
 
+// Sets menu_item_count to the built-in item count and stores every built-in definition in the
+// menu store, without pending edits. Returns the number of items stored.
+int storeMenuDefinitions();
+
 }  // namespace zep

@@ -88,12 +88,7 @@ class DecoderTest : public ::testing::Test {
     void SetUp() override {
         radioState().reset();
         stateMirror().reset();
-        radioState().menu_item_count.set(kMenuItemCount);
-        for (int n = 1; n <= kMenuItemCount; ++n) {
-            MenuItem item{};
-            ASSERT_TRUE(menuDefinition(n, item));
-            ASSERT_TRUE(menuStore().setItem(n, &item));
-        }
+        ASSERT_EQ(storeMenuDefinitions(), kMenuItemCount);
     }
 
     // Decodes each space-separated frame of `frames`; each must be a complete, valid answer.

@@ -24,12 +24,7 @@ class LinkTest : public test::PortFixture {
     void SetUp() override {
         PortFixture::SetUp();
         setClock(&clock);
-        radioState().menu_item_count.set(149);
-        for (int n = 1; n <= 149; ++n) {
-            MenuItem item{};
-            ASSERT_TRUE(menuDefinition(n, item));
-            ASSERT_TRUE(menuStore().setItem(n, &item));
-        }
+        ASSERT_EQ(storeMenuDefinitions(), kMenuItemCount);
         flags::ai_restore_pending = false;
         flags::ai_before_power_off = 0;
         flags::menuReading = false;

@@ -20,12 +20,7 @@ class FramerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         radioState().reset();
-        radioState().menu_item_count.set(149);
-        for (int n = 1; n <= 149; ++n) {
-            MenuItem item{};
-            ASSERT_TRUE(menuDefinition(n, item));
-            ASSERT_TRUE(menuStore().setItem(n, &item));
-        }
+        ASSERT_EQ(storeMenuDefinitions(), kMenuItemCount);
         queue.reset();
     }
 
