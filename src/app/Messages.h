@@ -43,6 +43,24 @@ inline constexpr uint32_t UM_LABEL_LAMP = 0x85D2;
 inline constexpr uint32_t UM_CLAR_KNOB = 0x85D4;
 inline constexpr uint32_t UM_VRF_KNOB = 0x85D5;
 
+// Key lamps: 0x8577 + control id for ids 1-39, 0x8576 + id for ids 41-81; wParam 0 released,
+// 1 pressed.
+inline constexpr uint32_t UM_KEY_LAMP_FIRST = 0x8578;
+inline constexpr uint32_t UM_KEY_LAMP_LAST = 0x85C7;
+
+// Close notifications of the panel's windows, sent synchronously to the main window so that it
+// can destroy the window. UM_KEYPAD_CLOSED carries the entered frequency (0 = cancelled).
+inline constexpr uint32_t UM_KEYPAD_CLOSED = 0x85CC;
+inline constexpr uint32_t UM_COM_SELECT_CLOSED = 0x85CD;
+inline constexpr uint32_t UM_BAUD_RATE_CLOSED = 0x85CE;
+inline constexpr uint32_t UM_COMMAND_SEND_CLOSED = 0x85CF;
+inline constexpr uint32_t UM_MENU_LIST_CLOSED = 0x85D3;
+inline constexpr uint32_t UM_PLAYBACK_CLOSED = 0x85D6;
+inline constexpr uint32_t UM_CW_CLOSED = 0x85D7;
+inline constexpr uint32_t UM_REPEATER_CLOSED = 0x85D8;
+inline constexpr uint32_t UM_ROTATOR_CLOSED = 0x85D9;
+inline constexpr uint32_t UM_EQUALISER_CLOSED = 0x85DB;
+
 // Main-window timer ids.
 namespace timer {
 inline constexpr uint32_t kReadTick = 3;

@@ -10,6 +10,7 @@ struct Entry {
 constexpr Entry kStrings[] = {
     {102, "Please enter the operating frequency."},
     {103, "The entry range is 30000 - 60000000."},
+    {104, "The input range is incorrect."},
     {105, "Please enter the TX command."},
     {106, "Failed to open the port.\nPlease confirm the port connection."},
     {107,
@@ -23,6 +24,7 @@ constexpr Entry kStrings[] = {
     {111, "Failed to connect the COM port."},
     {112, "Update the menu setting.\nPlease close and open the menu window."},
     {113, "ZEP-Orvane Version  1.43"},
+    {114, "Remote front panel for the Orvane transceiver"},
     {115, "Failed to open the port."},
 };
 }  // namespace

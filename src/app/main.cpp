@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/CommandLine.h"
@@ -126,6 +127,15 @@ int runHeadless(const zep::CommandLine& cl) {
 #ifdef ZEP_WITH_GUI
 // Runs the front panel until its window closes.
 int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
+    // One thread takes the signals: SIGUSR1 writes the state dump, SIGINT and SIGTERM close the
+    // window through its normal shutdown; SIGUSR2 only ends the signal thread at exit. Blocked
+    // before any other thread starts, so every thread inherits the mask.
+    sigset_t handledSignals;
+    sigemptyset(&handledSignals);
+    for (int sig : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2})
+        sigaddset(&handledSignals, sig);
+    pthread_sigmask(SIG_BLOCK, &handledSignals, nullptr);
+
     QApplication app(argc, argv);
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
     if (!startSimulator(cl, radio)) return 1;
@@ -138,10 +148,26 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     int result = 0;
     {
         zep::CFrontPanelDlg panel(options);
+        std::thread signalThread([&] {
+            for (;;) {
+                int sig = 0;
+                if (sigwait(&handledSignals, &sig) != 0 || sig == SIGUSR2) return;
+                if (sig == SIGUSR1) {
+                    if (cl.stateDump && !zep::writeStateDump(*cl.stateDump)) {
+                        std::fprintf(stderr, "zep: cannot write %s\n", cl.stateDump->c_str());
+                    }
+                    continue;
+                }
+                QMetaObject::invokeMethod(
+                    &panel, [&panel] { panel.close(); }, Qt::QueuedConnection);
+            }
+        });
         panel.startUp();
         panel.show();
         result = app.exec();
         panel.shutDown();
+        pthread_kill(signalThread.native_handle(), SIGUSR2);
+        signalThread.join();
         if (cl.stateDump && !zep::writeStateDump(*cl.stateDump)) {
             std::fprintf(stderr, "zep: cannot write %s\n", cl.stateDump->c_str());
         }

@@ -1,20 +1,28 @@
 #include "panel/CFrontPanelDlg.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
 #include <QTimerEvent>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <cstdio>
 
 #include "app/Flags.h"
 #include "app/Messages.h"
+#include "app/StringTable.h"
 #include "app/ThreadRegistry.h"
+#include "app/gui/PortDialogs.h"
+#include "app/gui/PowerEvents.h"
+#include "app/gui/UtilityDialogs.h"
 #include "panel/PanelPainter.h"
 #include "protocol/Anl_Send_Thread.h"
 #include "protocol/LinkState.h"
@@ -42,36 +50,79 @@ constexpr const char* kCaption = "ZEP for Orvane";
 
 }  // namespace
 
-// The client area: shows the canvas, nothing else.
+// The client area: shows the canvas and hands every mouse action to the panel controls. It
+// keeps the pointer and button state the controls poll on their timers.
 class CFrontPanelDlg::View final : public QWidget {
   public:
-    View(const QImage& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+    View(const QImage& canvas, PanelControls& controls, QWidget* parent)
+        : QWidget(parent), canvas_(canvas), controls_(controls) {
         setFixedSize(kWidth, kHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
     }
+
+    PanelHost::Pointer pointer() const { return pointer_; }
 
   protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.drawImage(e->rect(), canvas_, e->rect());
     }
+    // A double click arrives here too, as the second press.
+    void mousePressEvent(QMouseEvent* e) override {
+        track(e);
+        const QPoint at = e->position().toPoint();
+        if (e->button() == Qt::LeftButton) controls_.leftPress(at.x(), at.y());
+        if (e->button() == Qt::RightButton) controls_.rightPress(at.x(), at.y());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        track(e);
+        const QPoint at = e->position().toPoint();
+        if (e->button() == Qt::LeftButton) controls_.leftRelease(at.x(), at.y());
+        if (e->button() == Qt::RightButton) controls_.rightRelease(at.x(), at.y());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { track(e); }
+    void wheelEvent(QWheelEvent* e) override {
+        const QPoint at = e->position().toPoint();
+        pointer_.x = at.x();
+        pointer_.y = at.y();
+        controls_.wheel(e->angleDelta().y(), at.x(), at.y());
+        e->accept();
+    }
 
   private:
+    void track(const QMouseEvent* e) {
+        const QPoint at = e->position().toPoint();
+        pointer_.x = at.x();
+        pointer_.y = at.y();
+        pointer_.left = (e->buttons() & Qt::LeftButton) != 0;
+        pointer_.right = (e->buttons() & Qt::RightButton) != 0;
+    }
+
     const QImage& canvas_;
+    PanelControls& controls_;
+    PanelHost::Pointer pointer_;
 };
 
 CFrontPanelDlg::CFrontPanelDlg(PanelOptions options, QWidget* parent)
     : QWidget(parent),
       options_(std::move(options)),
       canvas_(kWidth, kHeight, QImage::Format_RGB32),
-      core_(*this, [this](const char* text) {
-          // A run that only takes a screenshot has nobody to close a box: it reports on stderr.
-          if (!options_.screenshotPath.empty()) {
-              std::fprintf(stderr, "zep: %s\n", text);
-              return;
-          }
-          QMessageBox::warning(this, kCaption, QString::fromUtf8(text));
-      }) {
+      core_(*this,
+            [this](const char* text) {
+                if (errorPresenter_) {
+                    errorPresenter_(text);
+                    return;
+                }
+                // A run that only takes a screenshot has nobody to close a box: it reports on
+                // stderr.
+                if (!options_.screenshotPath.empty()) {
+                    std::fprintf(stderr, "zep: %s\n", text);
+                    return;
+                }
+                QMessageBox::warning(this, kCaption, QString::fromUtf8(text));
+            }),
+      controls_(*this, *this) {
     setWindowTitle(kCaption);
     canvas_.fill(Qt::black);
     auto* layout = new QVBoxLayout(this);
@@ -79,7 +130,7 @@ CFrontPanelDlg::CFrontPanelDlg(PanelOptions options, QWidget* parent)
     layout->setSpacing(0);
     buildMenuBar();
     layout->setMenuBar(menuBar_);
-    view_ = new View(canvas_, this);
+    view_ = new View(canvas_, controls_, this);
     layout->addWidget(view_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     painter_ = std::make_unique<PanelPainter>(
@@ -91,10 +142,38 @@ CFrontPanelDlg::~CFrontPanelDlg() {
     if (mainWindow() == this) setMainWindow(nullptr);
 }
 
+QWidget* CFrontPanelDlg::view() const {
+    return view_;
+}
+
 void CFrontPanelDlg::buildMenuBar() {
     menuBar_ = new QMenuBar(this);
-    QMenu* file = menuBar_->addMenu("File");
-    file->addAction("Exit", this, [this] { post(UM_EXIT); });
+    struct Command {
+        const char* menu;
+        const char* text;
+        int id;
+    };
+    static constexpr Command kCommands[] = {
+        {"File", "Exit", menu_command::kExit},
+        {"Setup", "Command Send", menu_command::kCommandSend},
+        {"Setup", "COM Select", menu_command::kComSelect},
+        {"Setup", "Baud rate", menu_command::kBaudRate},
+        {"Option", "Playback", menu_command::kPlayback},
+        {"Option", "Rotator", menu_command::kRotator},
+        {"Option", "CW", menu_command::kCw},
+        {"Option", "Repeater", menu_command::kRepeater},
+        {"Option", "Prmtrc", menu_command::kPrmtrc},
+        {"Option", "P-Prmtrc", menu_command::kPPrmtrc},
+        {"Help", "Version", menu_command::kVersion},
+    };
+    std::map<std::string, QMenu*> menus;
+    for (const Command& c : kCommands) {
+        QMenu*& menu = menus[c.menu];
+        if (menu == nullptr) menu = menuBar_->addMenu(c.menu);
+        const int id = c.id;
+        QAction* action = menu->addAction(c.text, this, [this, id] { controls_.menuCommand(id); });
+        if (id != menu_command::kExit) menuCommands_.push_back(action);
+    }
 }
 
 void CFrontPanelDlg::startUp() {
@@ -108,6 +187,8 @@ void CFrontPanelDlg::startUp() {
     setTimer(timer::kSubReadout, 30);
     setTimer(timer::kStartupPaint, 10);
     core_.startUp(options_.link);
+    powerEvents_ = new PowerEvents(this);
+    // --connect presses the COM key.
     if (options_.connect) threads().post(ThreadId::AnlSend, UM_TOGGLE_AI);
 }
 
@@ -119,6 +200,10 @@ void CFrontPanelDlg::shutDown() {
         QObject::killTimer(qtId);
     timers_.clear();
     qtTimers_.clear();
+    for (auto& d : dialogs_) {
+        if (d) d->deleteLater();
+        d.clear();
+    }
     core_.shutDown();
 }
 
@@ -221,14 +306,21 @@ intptr_t CFrontPanelDlg::handleMessage(uint32_t id, uintptr_t wParam, intptr_t l
         close();
         return 0;
     }
+    if (id == UM_WAIT_DONE) {
+        if (waitBox_ != nullptr) waitBox_->waitDone();
+        return 0;
+    }
     painter_->handle(id, wParam, lParam);
+    controls_.notification(id, wParam, lParam);
     maybeTakeScreenshot();
     return 0;
 }
 
 // --- Window timers ----------------------------------------------------------------------
 
-void CFrontPanelDlg::controlTimer(uint32_t) {}
+void CFrontPanelDlg::controlTimer(uint32_t id) {
+    controls_.timer(id);
+}
 void CFrontPanelDlg::redrawMainReadout() {
     painter_->drawMainReadout();
 }
@@ -261,6 +353,129 @@ void CFrontPanelDlg::maybeTakeScreenshot() {
     canvas_.save(QString::fromStdString(options_.screenshotPath), "PNG");
     QMetaObject::invokeMethod(
         this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+}  // namespace zep
+
+namespace zep {
+
+// --- PanelHost ----------------------------------------------------------------------------
+
+PanelHost::Pointer CFrontPanelDlg::pointer() const {
+    return view_->pointer();
+}
+
+int32_t CFrontPanelDlg::popupMenu(const PopupMenu& menu) {
+    if (popupChooser_) return popupChooser_(menu);
+    QMenu popup(this);
+    for (const PopupItem& item : menu.items) {
+        QAction* a = popup.addAction(QString::fromUtf8(item.text));
+        a->setData(item.id);
+    }
+    // The menu's origin is given from the window's outer top-left corner.
+    const QAction* chosen = popup.exec(frameGeometry().topLeft() + QPoint(menu.x, menu.y));
+    return chosen == nullptr ? 0 : chosen->data().toInt();
+}
+
+void CFrontPanelDlg::setMenuBarEnabled(bool enabled) {
+    for (QAction* a : menuCommands_)
+        a->setEnabled(enabled);
+}
+
+bool CFrontPanelDlg::available(PanelWindow window) const {
+    switch (window) {
+        case PanelWindow::CommandSend:
+        case PanelWindow::ComSelect:
+        case PanelWindow::BaudRate:
+        case PanelWindow::KeypadEntry:
+        case PanelWindow::Connecting:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CFrontPanelDlg::openWindow(PanelWindow window, int) {
+    if (shutDown_ || !available(window)) return false;
+    QDialog* d = nullptr;
+    switch (window) {
+        case PanelWindow::CommandSend:
+            d = new CommandSendDialog(this);
+            break;
+        case PanelWindow::ComSelect:
+            d = new ComSelectDialog(this);
+            break;
+        case PanelWindow::BaudRate:
+            d = new BaudRateDialog(this);
+            break;
+        case PanelWindow::KeypadEntry:
+            d = new VfoSetDialog(this);
+            break;
+        case PanelWindow::Connecting:
+            d = new ConnectingBox(this);
+            break;
+        default:
+            return false;
+    }
+    dialogs_[static_cast<size_t>(window)] = d;
+    d->show();
+    return true;
+}
+
+void CFrontPanelDlg::closeWindow(PanelWindow window) {
+    QPointer<QDialog>& d = dialogs_[static_cast<size_t>(window)];
+    if (!d) return;
+    // The window may be inside its own handler (its OK sent the notice): delete it later.
+    if (auto* box = dynamic_cast<ConnectingBox*>(d.data())) {
+        box->finish();
+    } else {
+        d->hide();
+    }
+    d->deleteLater();
+    d.clear();
+}
+
+void CFrontPanelDlg::runWaitBox() {
+    MenuReadingBox box(this);
+    waitBox_ = &box;
+    box.exec();
+    waitBox_ = nullptr;
+}
+
+void CFrontPanelDlg::showVersion() {
+    VersionDialog version(this);
+    version.exec();
+}
+
+void CFrontPanelDlg::showText(const char* text) {
+    if (!options_.screenshotPath.empty()) {
+        std::fprintf(stderr, "zep: %s\n", text);
+        return;
+    }
+    QMessageBox::information(this, kCaption, QString::fromUtf8(text));
+}
+
+void CFrontPanelDlg::showMessage(int stringId) {
+    if (messagePresenter_) {
+        messagePresenter_(stringId);
+        return;
+    }
+    const char* text = loadString(stringId);
+    if (text != nullptr) showText(text);
+}
+
+void CFrontPanelDlg::keypadDigit(int digit) {
+    if (auto* d = dynamic_cast<VfoSetDialog*>(dialog(PanelWindow::KeypadEntry))) {
+        d->appendDigit(digit);
+    }
+}
+
+void CFrontPanelDlg::keypadConfirm() {
+    if (auto* d = dynamic_cast<VfoSetDialog*>(dialog(PanelWindow::KeypadEntry))) d->confirm();
+}
+
+void CFrontPanelDlg::forwardToWindow(PanelWindow, uint32_t, uintptr_t, intptr_t) {
+    // The option windows that take display updates are not part of this build yet.
 }
 
 }  // namespace zep

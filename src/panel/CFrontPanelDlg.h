@@ -1,22 +1,31 @@
 #pragma once
 
+#include <QDialog>
 #include <QImage>
 #include <QWidget>
 
+#include <QPointer>
+
+#include <array>
 #include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "app/LinkCore.h"
 #include "app/TimerDispatcher.h"
+#include "panel/PanelControls.h"
 #include "platform/WindowLink.h"
 
+class QAction;
 class QMenuBar;
 
 namespace zep {
 
+class MenuReadingBox;
 class PanelPainter;
+class PowerEvents;
 
 // Options of the windowed program.
 struct PanelOptions {
@@ -28,8 +37,12 @@ struct PanelOptions {
 
 // The main window: a menu bar over the 1024 x 335 front panel. It is the main window of the
 // link (posted messages, synchronous sends and the window timers all arrive on its thread),
-// draws every display update onto a persistent canvas and shows that canvas.
-class CFrontPanelDlg final : public QWidget, public WindowLink, private WindowTimerActions {
+// draws every display update onto a persistent canvas and shows that canvas; mouse input on the
+// canvas and the menu-bar commands go to the panel controls.
+class CFrontPanelDlg final : public QWidget,
+                             public WindowLink,
+                             private WindowTimerActions,
+                             private PanelHost {
   public:
     static constexpr int kWidth = 1024;
     static constexpr int kHeight = 335;
@@ -53,6 +66,25 @@ class CFrontPanelDlg final : public QWidget, public WindowLink, private WindowTi
 
     bool timerActive(uint32_t id) const { return timers_.count(id) != 0; }
 
+    // The panel controls and the client area that takes the mouse (for tests and tools).
+    PanelControls& controls() { return controls_; }
+    QWidget* view() const;
+    QMenuBar* menuBar() const { return menuBar_; }
+    // The dialog shown for a panel window, null when none is open.
+    QDialog* dialog(PanelWindow w) const { return dialogs_[static_cast<size_t>(w)].data(); }
+    // Replaces the pop-up menus with a chooser (tests pick an item without a menu loop).
+    void setPopupChooser(std::function<int32_t(const PopupMenu&)> chooser) {
+        popupChooser_ = std::move(chooser);
+    }
+    // Replaces message boxes of the panel controls and the error boxes (tests record them
+    // instead of waiting for a user).
+    void setMessagePresenter(std::function<void(int stringId)> presenter) {
+        messagePresenter_ = std::move(presenter);
+    }
+    void setErrorPresenter(std::function<void(const char* text)> presenter) {
+        errorPresenter_ = std::move(presenter);
+    }
+
   protected:
     bool event(QEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
@@ -66,6 +98,22 @@ class CFrontPanelDlg final : public QWidget, public WindowLink, private WindowTi
     void buildMenuBar();
     void showSplash();
     void maybeTakeScreenshot();
+    void showText(const char* text);
+
+    // PanelHost.
+    Pointer pointer() const override;
+    int32_t popupMenu(const PopupMenu& menu) override;
+    void setMenuBarEnabled(bool enabled) override;
+    bool available(PanelWindow window) const override;
+    bool openWindow(PanelWindow window, int set) override;
+    void closeWindow(PanelWindow window) override;
+    void runWaitBox() override;
+    void showVersion() override;
+    void showMessage(int stringId) override;
+    void keypadDigit(int digit) override;
+    void keypadConfirm() override;
+    void forwardToWindow(PanelWindow window, uint32_t id, uintptr_t wParam,
+                         intptr_t lParam) override;
 
     // WindowTimerActions.
     void controlTimer(uint32_t id) override;
@@ -83,6 +131,14 @@ class CFrontPanelDlg final : public QWidget, public WindowLink, private WindowTi
     QWidget* splash_ = nullptr;
     std::unique_ptr<PanelPainter> painter_;
     LinkCore core_;
+    PanelControls controls_;
+    std::vector<QAction*> menuCommands_;  // every menu-bar command but "Exit"
+    std::array<QPointer<QDialog>, static_cast<size_t>(PanelWindow::Count)> dialogs_{};
+    MenuReadingBox* waitBox_ = nullptr;
+    PowerEvents* powerEvents_ = nullptr;
+    std::function<int32_t(const PopupMenu&)> popupChooser_;
+    std::function<void(int)> messagePresenter_;
+    std::function<void(const char*)> errorPresenter_;
     std::map<uint32_t, int> timers_;    // system timer id -> Qt timer id
     std::map<int, uint32_t> qtTimers_;  // Qt timer id -> system timer id
     std::atomic<bool> closing_{false};

@@ -11,10 +11,12 @@
 #include "app/Messages.h"
 #include "menu/MenuItemKind.h"
 #include "menu/MenuStore.h"
+#include "panel/ControlTables.h"
 #include "panel/PanelRules.h"
 #include "panel/SkinTable.h"
 #include "platform/WindowLink.h"
 #include "protocol/RadioState.h"
+#include "protocol/StateMirror.h"
 #include "serial/CCom_Port.h"
 
 namespace zep {
@@ -54,6 +56,23 @@ constexpr G kPlainKeys[] = {
     G::KeyBand21,  G::KeyBand24_5, G::KeyBand28, G::KeyGen,    G::KeyBand50, G::KeyEnt,
     G::KeyVrf,     G::KeyNotch,    G::KeyDnf,    G::KeyCont,   G::KeyDnr,    G::KeyRxClar,
     G::KeyTxClar,  G::KeyClear};
+
+// The picture group of each key, by control id (index 0 and 40 unused).
+constexpr G kKeyGroups[82] = {
+    G::KeyCom,      G::KeyCom,     G::KeyOnOff,    G::KeyDim,    G::KeyMox,    G::KeyVox,
+    G::KeyTune,     G::KeyAnt12,   G::KeyAntRx,    G::KeyMoni,   G::KeyProc,   G::KeyKeyer,
+    G::KeyAtt,      G::KeyIpo,     G::KeyRflt,     G::KeyAgc,    G::KeyNb,     G::KeyBkIn,
+    G::KeySpot,     G::KeyF1,      G::KeyF2,       G::KeyF3,     G::KeyF4,     G::KeyF5,
+    G::KeyF6,       G::KeyF7,      G::KeyF8,       G::KeyA,      G::KeyB,      G::KeyLsb,
+    G::KeyUsb,      G::KeyCw,      G::KeyAmFm,     G::KeyRtty,   G::KeyPkt,    G::KeySto,
+    G::KeyRcl,      G::KeyNar,     G::KeySplit,    G::KeyTxw,    G::KeyTxw,    G::KeyCs,
+    G::MainRxLamp,  G::MainTxLamp, G::KeyFast,     G::KeyLock,   G::KeyAToB,   G::KeyASwapB,
+    G::KeyVm,       G::KeyMToA,    G::KeyAToM,     G::KeyMenu,   G::KeyBand50, G::KeyBand1_8,
+    G::KeyBand3_5,  G::KeyBand7,   G::KeyBand10,   G::KeyBand14, G::KeyBand18, G::KeyBand21,
+    G::KeyBand24_5, G::KeyBand28,  G::KeyGen,      G::KeyEnt,    G::KeyRxClar, G::KeyTxClar,
+    G::KeyClear,    G::KeyVrf,     G::KeyNotch,    G::KeyDnf,    G::KeyCont,   G::KeyDnr,
+    G::SubRxLamp,   G::SubTxLamp,  G::KeySubBand,  G::KeySubMhz, G::KeySubGrp, G::KeySubMch,
+    G::KeySubBandR, G::KeySubMhzR, G::KeySubFastR, G::KeySubAbR};
 
 }  // namespace
 
@@ -128,6 +147,15 @@ struct PanelPainter::Impl {
         transparentDraw(g.picture, g.left, g.top, g.size, g.size);
         line(knobInnerPointer(k, inner), 2);
         if (knobHasOuter(k)) line(knobOuterPointer(k, outer), 2);
+    }
+
+    // The NB/SQL knob shows the noise-blanker level of the selected band and keeps it as the
+    // level the knob steps from, so a click moves the level the user sees.
+    void nbSqlKnob() {
+        RadioState& rs = radioState();
+        const int level = rs.nl[rs.vs.get() != 0 ? 1 : 0].get();
+        knob(Knob::NbSql, level, rs.sq[0].get());
+        stateMirror().nl.set(level);
     }
 
     void readout(G digits, G tenHz, G points, int64_t hz, int highlight) {
@@ -287,7 +315,61 @@ struct PanelPainter::Impl {
     }
 
     bool display(uint32_t id);
+    void keyLamp(int32_t key, int pressed);
 };
+
+// A key's lamp: released (0) or pressed (1), moved to its lit look while the state it shows is
+// on, by the same rules as the display updates.
+void PanelPainter::Impl::keyLamp(int32_t key, int pressed) {
+    if (key < 1 || key > control::kLastKey || key == control::kTxwRelease) return;
+    RadioState& rs = radioState();
+    int look = 0;
+    switch (key) {
+        case control::kCom:
+            look = connected() ? 2 : 0;
+            break;
+        case control::kOnOff:
+            look = rs.ps.get() == 1 ? 2 : 0;
+            break;
+        case control::kMox:
+            look = rs.mx.get() != 0 ? 2 : 0;
+            break;
+        case control::kVox:
+            look = rs.vx.get() != 0 ? 2 : 0;
+            break;
+        case control::kKeyA:
+            look = abKeys(rs.vs.get()).first;
+            break;
+        case control::kKeyB:
+            look = abKeys(rs.vs.get()).second;
+            break;
+        case control::kMainRx:
+        case control::kSubRx: {
+            const LampPair l = rxLamps(rs.fr.get());
+            if (l.draw) look = key == control::kMainRx ? l.first : l.second;
+            break;
+        }
+        case control::kMainTx:
+        case control::kSubTx: {
+            const LampPair l = txLamps(rs.ft.get());
+            if (l.draw) look = key == control::kMainTx ? l.first : l.second;
+            break;
+        }
+        default:
+            if (key >= control::kLsb && key <= control::kPkt) {
+                const ModeLooks m =
+                    modeLooks(modeKeysMode(rs.vs.get(), rs.md[0].get(), rs.md[1].get()));
+                if (!m.draw) return;
+                look = m.keyPicture[key - control::kLsb];
+            } else if (key >= control::kSubSectionFirst && key <= control::kSubSectionLast) {
+                const SubSectionLooks s = subSectionLooks(rs.sf.get());
+                const int i = key - control::kSubSectionFirst;
+                look = i < 4 ? s.left[i] : s.right[i - 4];
+            }
+            break;
+    }
+    element(kKeyGroups[key], 0, look + (pressed != 0 ? 1 : 0));
+}
 
 bool PanelPainter::Impl::display(uint32_t id) {
     RadioState& rs = radioState();
@@ -355,7 +437,7 @@ bool PanelPainter::Impl::display(uint32_t id) {
             element(G::KeyA, 0, ab.first);
             element(G::KeyB, 0, ab.second);
             modes();
-            knob(Knob::NbSql, rs.nl[rs.vs.get() != 0 ? 1 : 0].get(), rs.sq[0].get());
+            nbSqlKnob();
             return true;
         }
         case 0x830F:
@@ -422,7 +504,7 @@ bool PanelPainter::Impl::display(uint32_t id) {
             return true;
         case 0x8325:
         case 0x832A:
-            knob(Knob::NbSql, rs.nl[rs.vs.get() != 0 ? 1 : 0].get(), rs.sq[0].get());
+            nbSqlKnob();
             knob(Knob::SubSql, rs.sq[1].get());
             return true;
         case 0x8326:
@@ -562,6 +644,10 @@ bool PanelPainter::handle(uint32_t id, uintptr_t wParam, intptr_t lParam) {
             impl_->restoreLabel(wParam != 0, static_cast<int>(lParam));
             return true;
         default:
+            if (const int32_t key = keyOfLampMessage(id); key != 0) {
+                impl_->keyLamp(key, static_cast<int>(wParam));
+                return true;
+            }
             return impl_->display(id);
     }
 }

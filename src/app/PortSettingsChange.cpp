@@ -1,0 +1,84 @@
+#include "app/PortSettingsChange.h"
+
+#include "app/ThreadRegistry.h"
+#include "platform/Clock.h"
+#include "platform/PortMap.h"
+#include "protocol/CommandBuilders.h"
+#include "protocol/RadioState.h"
+#include "serial/CCom_Port.h"
+
+namespace zep {
+
+namespace {
+
+constexpr int kAiOffChecks = 29;
+constexpr int kAiOffCheckIntervalMs = 100;
+// Command index of the auto-information toggle.
+constexpr int kToggleAiCommand = 1;
+
+bool validBitRate(int b) {
+    return b == 4800 || b == 9600 || b == 19200 || b == 38400;
+}
+
+// Lets the port go before its settings change. With auto-information on, the transceiver is
+// first asked to stop reporting, so that it does not keep talking to a closed line.
+void closePortForChange() {
+    CCom_Port port;
+    if (radioState().ai.get() == 0) {
+        port.close();
+        return;
+    }
+    threads().post(ThreadId::AnlSend, CommandMessageTable[kToggleAiCommand]);
+    for (int check = 0; check < kAiOffChecks; ++check) {
+        if (radioState().ai.get() == 0) {
+            port.close();
+            return;
+        }
+        if (check + 1 < kAiOffChecks) clock().sleepMs(kAiOffCheckIntervalMs);
+    }
+}
+
+}  // namespace
+
+PortChangeResult applyComSelect(int portNumber, const std::string& devicePath) {
+    if (portNumber < PortMap::kFirstPort || portNumber > PortMap::kLastPort) {
+        return PortChangeResult::Unchanged;
+    }
+    CCom_Port port;
+    std::string chosen = devicePath;
+    if (!chosen.empty() && chosen.front() != '/') chosen = "/dev/" + chosen;
+    const std::string target = chosen.empty() ? portMap().devicePath(portNumber) : chosen;
+    const std::string current = port.devicePath();
+
+    if (portNumber == port.portNumber() && target == current) {
+        port.saveSettings();
+        return PortChangeResult::Unchanged;
+    }
+    // The device the open port already uses cannot be opened a second time; it is known to work.
+    const bool inUse = port.isOpen() && target == current;
+    if (!inUse && !probeSerialDevice(target, port.bitRate())) return PortChangeResult::ProbeFailed;
+
+    closePortForChange();
+    port.setPortNumber(portNumber);
+    if (!chosen.empty() && chosen != portMap().devicePath(portNumber)) {
+        portMap().bind(portNumber, chosen);
+    }
+    port.saveSettings();
+    portMap().save();
+    return PortChangeResult::Changed;
+}
+
+PortChangeResult applyBaudRate(int bitRate) {
+    if (!validBitRate(bitRate)) return PortChangeResult::Unchanged;
+    CCom_Port port;
+    if (bitRate == port.bitRate()) {
+        port.saveSettings();
+        return PortChangeResult::Unchanged;
+    }
+    closePortForChange();
+    port.setBitRate(bitRate);
+    port.saveSettings();
+    return PortChangeResult::Changed;
+}
+
+}  // namespace zep

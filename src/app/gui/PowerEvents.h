@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+
+class QAction;
+
+namespace zep {
+
+// Closes the serial port when the machine is about to sleep, as the login manager announces
+// with its PrepareForSleep signal on the system bus. The next command written opens the port
+// again. Without a system bus, or without a login manager on it, nothing happens.
+class PowerEvents : public QObject {
+  public:
+    // Listens on the system bus.
+    explicit PowerEvents(QObject* parent = nullptr);
+    // Listens on `bus` (tests use a private bus).
+    explicit PowerEvents(const QDBusConnection& bus, QObject* parent = nullptr);
+    ~PowerEvents() override;
+    PowerEvents(const PowerEvents&) = delete;
+    PowerEvents& operator=(const PowerEvents&) = delete;
+
+    // True while subscribed to the signal.
+    bool listening() const { return listening_; }
+
+    // The signal's handler: `start` is true before sleep and false after resume. Closes the
+    // port before sleep; resume leaves it to the next write.
+    static void prepareForSleep(bool start);
+
+  private:
+    QDBusConnection bus_;
+    // Carries the signal's argument to prepareForSleep: the bus delivers to a meta-object
+    // method, and a plain signal of a stock class serves without a meta-object of our own.
+    QAction* relay_;
+    bool listening_ = false;
+};
+
+}  // namespace zep

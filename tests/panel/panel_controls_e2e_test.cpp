@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMenuBar>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ThreadRegistry.h"
+#include "app/gui/UtilityDialogs.h"
+#include "panel/CFrontPanelDlg.h"
+#include "panel/ControlTables.h"
+#include "protocol/LinkState.h"
+#include "protocol/RadioState.h"
+#include "protocol/StateMirror.h"
+#include "sim/SimulatedTransceiver.h"
+#include "support/TempDir.h"
+
+namespace zep {
+namespace {
+
+// Runs the event loop until `done` or about `ms` have passed. Never asserts on time.
+bool runUntil(const std::function<bool()>& done, int ms = 15000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void settle(int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+}
+
+QPoint centreOf(int32_t id) {
+    const HitRect* r = controlRect(id);
+    return {(r->left + r->right) / 2, (r->top + r->bottom) / 2};
+}
+
+// The program's window, offscreen, on the simulated transceiver; every test clicks, drags and
+// turns the wheel on the canvas and checks the commands the transceiver receives.
+class PanelE2eControls : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        cwd_ = std::make_unique<test::CurrentDirGuard>(dir_.path());
+        dir_.write("CommoFiles/CommSetting.csv", "1,38400,0\n");
+        sim::SimOptions quiet;
+        quiet.liveMotion = false;
+        radio_ = std::make_unique<sim::SimulatedTransceiver>(quiet);
+        ASSERT_TRUE(radio_->start());
+        setLinkState(LinkState::NoLink);
+        PanelOptions options;
+        options.link.portPath = radio_->devicePath();
+        panel_ = std::make_unique<CFrontPanelDlg>(options);
+        panel_->setErrorPresenter([this](const char* text) { errors_.push_back(text); });
+        panel_->setMessagePresenter([this](int id) { messages_.push_back(id); });
+        panel_->startUp();
+        panel_->show();
+    }
+    void TearDown() override {
+        if (panel_) panel_->shutDown();
+        panel_.reset();
+        if (radio_) radio_->stop();
+        threads().clear();
+    }
+
+    QWidget* view() { return panel_->view(); }
+
+    // Frames the radio received since the last call.
+    std::vector<std::string> takeReceived() {
+        std::vector<std::string> r = radio_->received();
+        radio_->clearReceived();
+        return r;
+    }
+    // Waits until the radio received `frame`; the frames that came meanwhile are dropped.
+    bool received(const std::string& frame) {
+        std::vector<std::string> seen;
+        const bool ok = runUntil([&] {
+            for (const std::string& f : takeReceived())
+                seen.push_back(f);
+            return std::find(seen.begin(), seen.end(), frame) != seen.end();
+        });
+        if (!ok) {
+            std::string all;
+            for (const std::string& f : seen)
+                all += f + " ";
+            ADD_FAILURE() << "never received " << frame << "; got: " << all;
+        }
+        return ok;
+    }
+
+    void click(int32_t id) { clickAt(centreOf(id)); }
+    void clickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(view(), button, {}, at);
+        QTest::mouseRelease(view(), button, {}, at);
+    }
+    void wheelAt(QPoint at, int delta) {
+        QWheelEvent e(QPointF(at), QPointF(view()->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(view(), &e);
+    }
+
+    void connect() {
+        radio_->clearReceived();
+        click(control::kCom);
+        ASSERT_TRUE(runUntil([] { return linkState() == LinkState::Running; }, 30000));
+        // The start-up read walk has finished when the link runs; let the last answers in.
+        settle(300);
+        takeReceived();
+    }
+
+    test::TempDir dir_;
+    std::unique_ptr<test::CurrentDirGuard> cwd_;
+    std::unique_ptr<sim::SimulatedTransceiver> radio_;
+    std::unique_ptr<CFrontPanelDlg> panel_;
+    std::vector<std::string> errors_;
+    std::vector<int> messages_;
+};
+
+TEST_F(PanelE2eControls, ComKeyConnectsAndClosesTheConnectingBox) {
+    click(control::kCom);
+    EXPECT_TRUE(panel_->controls().windowOpen(PanelWindow::Connecting));
+    EXPECT_NE(panel_->dialog(PanelWindow::Connecting), nullptr);
+    EXPECT_TRUE(received("AI1;"));
+    ASSERT_TRUE(runUntil([&] { return !panel_->controls().windowOpen(PanelWindow::Connecting); }));
+    EXPECT_TRUE(runUntil([] { return linkState() == LinkState::Running; }, 30000));
+    EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PanelE2eControls, ComKeyGivesUpAfterFiveSecondsWithoutAnAnswer) {
+    radio_->silence(20000);
+    click(control::kCom);
+    ASSERT_TRUE(panel_->controls().windowOpen(PanelWindow::Connecting));
+    ASSERT_TRUE(runUntil([&] { return !errors_.empty(); }, 15000));
+    EXPECT_EQ(errors_.front(), "Failed to connect the COM port.");
+    EXPECT_FALSE(panel_->controls().windowOpen(PanelWindow::Connecting));
+    EXPECT_EQ(panel_->dialog(PanelWindow::Connecting), nullptr);
+}
+
+TEST_F(PanelE2eControls, KeysPopupsAndHeldKeysSendTheirCommands) {
+    connect();
+    click(57);  // 14 MHz band key
+    EXPECT_TRUE(received("BS05;"));
+    click(30);  // USB
+    EXPECT_TRUE(received("MK1;"));
+    ASSERT_TRUE(runUntil([] { return radioState().md[0].get() == 2; }));
+
+    panel_->setPopupChooser([](const PopupMenu& m) { return m.key == control::kAtt ? 3 : 0; });
+    click(control::kAtt);  // "12dB(1/4)"
+    EXPECT_TRUE(received("RA02;"));
+    EXPECT_TRUE(runUntil([] { return radioState().ra.get() == 2; }));
+    panel_->setPopupChooser([](const PopupMenu&) { return 5; });
+    click(control::kAgc);  // "AGC SLOW"
+    EXPECT_TRUE(received("GT03;"));
+
+    // TXW is down while held and up when the pointer leaves it.
+    const QPoint txw = centreOf(control::kTxw);
+    QTest::mousePress(view(), Qt::LeftButton, {}, txw);
+    EXPECT_TRUE(received("TS1;"));
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, txw);
+    EXPECT_TRUE(received("TS0;"));
+}
+
+TEST_F(PanelE2eControls, KnobsStepByClickHoldAndWheel) {
+    connect();
+    const int level = static_cast<int>(*radio_->field("ml_level"));
+    const QPoint moni(127, 200);  // MONI: the inner ring of the MONI/PROC knob
+    clickAt(moni);
+    EXPECT_TRUE(received("ML1" + QString::asprintf("%03d", level - 1).toStdString() + ";"));
+    // The knob steps from the level the radio reported back.
+    ASSERT_TRUE(runUntil([&] { return stateMirror().ml_level.get() == level - 1; }));
+    wheelAt(moni, 120);  // +20
+    EXPECT_TRUE(received("ML1" + QString::asprintf("%03d", level + 19).toStdString() + ";"));
+
+    // PROC: the outer ring. Holding the right button repeats in steps of 10.
+    ASSERT_TRUE(runUntil([&] { return stateMirror().pl.get() == *radio_->field("pl"); }));
+    const int proc = static_cast<int>(*radio_->field("pl"));
+    const QPoint procRing(127, 176);
+    clickAt(procRing);  // selects PROC, one step down
+    EXPECT_TRUE(received("PL" + QString::asprintf("%03d", proc - 1).toStdString() + ";"));
+    QTest::mousePress(view(), Qt::RightButton, {}, procRing);
+    EXPECT_TRUE(received("PL" + QString::asprintf("%03d", proc + 9).toStdString() + ";"));
+    QTest::mouseRelease(view(), Qt::RightButton, {}, procRing);
+
+    // METER knob: the right button steps the meter selection up (and lets go of PROC).
+    const int meter = static_cast<int>(*radio_->field("ms"));
+    ASSERT_LT(meter, 5);
+    clickAt(QPoint(49, 200), Qt::RightButton);
+    EXPECT_TRUE(received("MS" + std::to_string(meter + 1) + ";"));
+    EXPECT_EQ(panel_->controls().selected(), 0);
+}
+
+TEST_F(PanelE2eControls, DialsDigitsAndKeypadTuneTheTransceiver) {
+    connect();
+    radio_->setField("fa", 7000000);
+    ASSERT_TRUE(runUntil([] { return radioState().fa.get() == 7000000; }));
+
+    // Main dial: one wheel notch up is one step.
+    wheelAt(QPoint(552, 230), 120);
+    EXPECT_TRUE(received("EU001;"));
+    // Dragged by about 30 degrees clockwise from the top: four steps.
+    const QPoint top(552, 180);
+    QTest::mousePress(view(), Qt::LeftButton, {}, top);
+    const double a = 30.0 * 3.141592653589793 / 180.0;
+    const QPoint turned(552 + static_cast<int>(std::lround(50 * std::sin(a))),
+                        230 - static_cast<int>(std::lround(50 * std::cos(a))));
+    settle(60);
+    QTest::mouseMove(view(), turned);
+    settle(100);
+    QTest::mouseRelease(view(), Qt::LeftButton, {}, turned);
+    EXPECT_TRUE(received("EU004;"));
+    // The sub dial and the CLAR knob.
+    wheelAt(QPoint(917, 268), -120);
+    EXPECT_TRUE(received("ED101;"));
+    wheelAt(QPoint(782, 285), 120);
+    EXPECT_TRUE(received("RU0001;"));
+
+    // A frequency digit: the 1 kHz digit of the main readout, one notch down.
+    ASSERT_TRUE(runUntil([] { return radioState().fa.get() != 7000000; }));
+    settle(300);
+    const int64_t fa = radioState().fa.get();
+    click(control::kMainDigitFirst + 3);
+    wheelAt(QPoint(10, 10), -120);
+    EXPECT_TRUE(received(
+        "FA" + QString::asprintf("%08lld", static_cast<long long>(fa - 1000)).toStdString() + ";"));
+    click(control::kMainDigitFirst + 3);  // deselect
+
+    // Keypad entry: ENT, then the band keys as digits 1 4 2 5 0 0 0 0, then ENT.
+    click(control::kEnt);
+    ASSERT_TRUE(panel_->controls().windowOpen(PanelWindow::KeypadEntry));
+    const int32_t keys[] = {53, 56, 54, 57, 52, 52, 52, 52};
+    for (int32_t k : keys) {
+        settle(120);  // the held key lets go on its 100 ms timer
+        click(k);
+    }
+    settle(120);
+    auto* vfo = dynamic_cast<VfoSetDialog*>(panel_->dialog(PanelWindow::KeypadEntry));
+    ASSERT_NE(vfo, nullptr);
+    EXPECT_EQ(vfo->text(), "14250000");
+    click(control::kEnt);
+    EXPECT_TRUE(received("FA14250000;"));
+    EXPECT_FALSE(panel_->controls().windowOpen(PanelWindow::KeypadEntry));
+    // The panel follows the transceiver's answer.
+    EXPECT_TRUE(runUntil([] { return radioState().fa.get() == 14250000; }));
+}
+
+TEST_F(PanelE2eControls, OpenWindowGreysTheMenuBarAndBlocksTheKeys) {
+    connect();
+    QAction* comSelect = nullptr;
+    QAction* exit = nullptr;
+    for (QAction* menu : panel_->menuBar()->actions()) {
+        for (QAction* a : menu->menu()->actions()) {
+            if (a->text() == "COM Select") comSelect = a;
+            if (a->text() == "Exit") exit = a;
+        }
+    }
+    ASSERT_NE(comSelect, nullptr);
+    ASSERT_NE(exit, nullptr);
+    comSelect->trigger();
+    ASSERT_NE(panel_->dialog(PanelWindow::ComSelect), nullptr);
+    for (QAction* menu : panel_->menuBar()->actions()) {
+        for (QAction* a : menu->menu()->actions()) {
+            EXPECT_EQ(a->isEnabled(), a == exit) << a->text().toStdString();
+        }
+    }
+    click(57);
+    click(30);
+    settle(300);
+    for (const std::string& f : takeReceived()) {
+        EXPECT_NE(f, "BS05;");
+        EXPECT_NE(f, "MK1;");
+    }
+
+    QMetaObject::invokeMethod(panel_->dialog(PanelWindow::ComSelect), "reject");
+    ASSERT_TRUE(runUntil([&] { return !panel_->controls().busy(); }));
+    EXPECT_TRUE(comSelect->isEnabled());
+    click(57);
+    EXPECT_TRUE(received("BS05;"));
+}
+
+}  // namespace
+}  // namespace zep
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
