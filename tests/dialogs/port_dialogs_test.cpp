@@ -236,18 +236,19 @@ constexpr bool kThreadSanitizer = false;
 
 using PowerEventsTest = test::PortFixture;
 
-TEST_F(PowerEventsTest, GoingToSleepClosesThePortAndWakingLeavesItAlone) {
+TEST_F(PowerEventsTest, GoingToSleepAndWakingUpCloseThePort) {
     ASSERT_TRUE(CCom_Port().open());
-    PowerEvents::prepareForSleep(false);
-    EXPECT_TRUE(CCom_Port().isOpen());
     PowerEvents::prepareForSleep(true);
     EXPECT_FALSE(CCom_Port().isOpen());
     PowerEvents::prepareForSleep(true);  // already closed
     EXPECT_FALSE(CCom_Port().isOpen());
+    ASSERT_TRUE(CCom_Port().open());
+    PowerEvents::prepareForSleep(false);
+    EXPECT_FALSE(CCom_Port().isOpen());
 
     // The next write opens the port again as before.
     ASSERT_TRUE(CCom_Port().open());
-    EXPECT_EQ(pty.read(8), "AI0;AI0;");
+    EXPECT_EQ(pty.read(12), "AI0;AI0;AI0;");
 }
 
 TEST_F(PowerEventsTest, WithoutABusNothingHappens) {

@@ -30,8 +30,8 @@ PowerEvents::~PowerEvents() {
     }
 }
 
-void PowerEvents::prepareForSleep(bool start) {
-    if (start) CCom_Port().close();
+void PowerEvents::prepareForSleep(bool) {
+    CCom_Port().close();
 }
 
 }  // namespace zep

@@ -7,8 +7,8 @@ class QAction;
 
 namespace zep {
 
-// Closes the serial port when the machine is about to sleep, as the login manager announces
-// with its PrepareForSleep signal on the system bus. The next command written opens the port
+// Closes the serial port when the machine is about to sleep and when it wakes up, as the login
+// manager announces with its PrepareForSleep signal on the system bus. The next command written opens the port
 // again. Without a system bus, or without a login manager on it, nothing happens.
 class PowerEvents : public QObject {
   public:
@@ -24,7 +24,8 @@ class PowerEvents : public QObject {
     bool listening() const { return listening_; }
 
     // The signal's handler: `start` is true before sleep and false after resume. Closes the
-    // port before sleep; resume leaves it to the next write.
+    // port both times: a USB adapter may have been reset while the machine slept, so the next
+    // write opens it afresh.
     static void prepareForSleep(bool start);
 
   private:
