@@ -8,63 +8,6 @@
 namespace zep {
 
 // ---------------------------------------------------------------------------------------------
-// ColouredButton
-
-ColouredButton::ColouredButton(QWidget* parent) : ColouredButton(QString(), parent) {}
-
-ColouredButton::ColouredButton(const QString& text, QWidget* parent)
-    : QPushButton(text, parent), text_(Qt::black), background_(palette().color(QPalette::Button)) {
-    applyColours();
-}
-
-void ColouredButton::setTextColour(const QColor& colour) {
-    text_ = colour;
-    applyColours();
-}
-
-void ColouredButton::setBackgroundColour(const QColor& colour) {
-    background_ = colour;
-    applyColours();
-}
-
-void ColouredButton::applyColours() {
-    QPalette p = palette();
-    p.setColor(QPalette::ButtonText, text_);
-    p.setColor(QPalette::Button, background_);
-    setPalette(p);
-    update();
-}
-
-// ---------------------------------------------------------------------------------------------
-// ColouredLabel
-
-ColouredLabel::ColouredLabel(QWidget* parent) : ColouredLabel(QString(), parent) {}
-
-ColouredLabel::ColouredLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent), text_(Qt::black), background_(palette().color(QPalette::Button)) {
-    setAutoFillBackground(true);
-    applyColours();
-}
-
-void ColouredLabel::setTextColour(const QColor& colour) {
-    text_ = colour;
-    applyColours();
-}
-
-void ColouredLabel::setBackgroundColour(const QColor& colour) {
-    background_ = colour;
-    applyColours();
-}
-
-void ColouredLabel::applyColours() {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, text_);
-    p.setColor(QPalette::Window, background_);
-    setPalette(p);
-    update();
-}
-
-// ---------------------------------------------------------------------------------------------
 // MarkedItemDelegate
 
 MarkedItemDelegate::MarkedItemDelegate(int itemHeight, bool leadingSpace, QObject* parent)

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 
@@ -13,43 +14,47 @@ class QPaintEvent;
 // colours, and a combo box and a list box that draw one marked entry in red.
 namespace zep {
 
-// A push button with its own text colour (default black) and face colour (default the
-// palette's button colour). Changes show at the next repaint.
-class ColouredButton : public QPushButton {
+// A control with its own text colour (default black) and background colour (default the
+// palette's button colour), shown at the next repaint. A label fills its background behind the
+// text; a button uses the colour for its face.
+template <class Base, QPalette::ColorRole TextRole, QPalette::ColorRole BackgroundRole>
+class ColouredWidget : public Base {
   public:
-    explicit ColouredButton(QWidget* parent = nullptr);
-    explicit ColouredButton(const QString& text, QWidget* parent = nullptr);
+    explicit ColouredWidget(QWidget* parent = nullptr) : ColouredWidget(QString(), parent) {}
+    explicit ColouredWidget(const QString& text, QWidget* parent = nullptr)
+        : Base(text, parent),
+          text_(Qt::black),
+          background_(this->palette().color(QPalette::Button)) {
+        if constexpr (BackgroundRole == QPalette::Window) this->setAutoFillBackground(true);
+        applyColours();
+    }
 
-    void setTextColour(const QColor& colour);
-    void setBackgroundColour(const QColor& colour);
+    void setTextColour(const QColor& colour) {
+        text_ = colour;
+        applyColours();
+    }
+    void setBackgroundColour(const QColor& colour) {
+        background_ = colour;
+        applyColours();
+    }
     QColor textColour() const { return text_; }
     QColor backgroundColour() const { return background_; }
 
   private:
-    void applyColours();
+    void applyColours() {
+        QPalette p = this->palette();
+        p.setColor(TextRole, text_);
+        p.setColor(BackgroundRole, background_);
+        this->setPalette(p);
+        this->update();
+    }
 
     QColor text_;
     QColor background_;
 };
 
-// A label with its own text colour (default black) and background colour (default the
-// palette's button colour), filled behind the text.
-class ColouredLabel : public QLabel {
-  public:
-    explicit ColouredLabel(QWidget* parent = nullptr);
-    explicit ColouredLabel(const QString& text, QWidget* parent = nullptr);
-
-    void setTextColour(const QColor& colour);
-    void setBackgroundColour(const QColor& colour);
-    QColor textColour() const { return text_; }
-    QColor backgroundColour() const { return background_; }
-
-  private:
-    void applyColours();
-
-    QColor text_;
-    QColor background_;
-};
+using ColouredButton = ColouredWidget<QPushButton, QPalette::ButtonText, QPalette::Button>;
+using ColouredLabel = ColouredWidget<QLabel, QPalette::WindowText, QPalette::Window>;
 
 // Draws the items of a list: a fixed item height, the highlight colour behind a selected item
 // and the base colour behind the others, the text of the marked row in red and of the others in

@@ -21,6 +21,7 @@
 #include "panel/ColouredControls.h"
 #include "platform/WindowLink.h"
 #include "serial/RingQueue.h"
+#include "support/QtWait.h"
 #include "support/RecordingWindow.h"
 
 // QEvent lets this class (by name) mark an event spontaneous, as if it came from the window
@@ -33,27 +34,8 @@ class QSpontaneKeyEvent {
 namespace zep {
 namespace {
 
-// Runs the event loop until `done` holds; false when it does not within `timeoutMs`.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done()) {
-        if (elapsed.elapsed() > timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-// Lets pending events run for a while.
-void runEvents(int ms) {
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (elapsed.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-}
+using test::runEvents;
+using test::waitUntil;
 
 void pressKey(QWidget* target, int key, const QString& text = QString()) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);

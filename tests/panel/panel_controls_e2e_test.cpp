@@ -21,30 +21,17 @@
 #include "protocol/RadioState.h"
 #include "protocol/StateMirror.h"
 #include "sim/SimulatedTransceiver.h"
+#include "support/QtWait.h"
 #include "support/TempDir.h"
 
 namespace zep {
 namespace {
 
-// Runs the event loop until `done` or about `ms` have passed. Never asserts on time.
 bool runUntil(const std::function<bool()>& done, int ms = 15000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
-    return true;
+    return test::waitUntil(done, ms);
 }
-
 void settle(int ms) {
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QTest::qWait(5);
-    }
+    test::runEvents(ms);
 }
 
 QPoint centreOf(int32_t id) {

@@ -391,6 +391,36 @@ TEST_F(PanelControlsTest, DraggingTheMainDialTurnsSevenDegreesIntoOneStep) {
     EXPECT_FALSE(window.timer(PanelControls::kDialSendTimer));
 }
 
+TEST_F(PanelControlsTest, EachSmallDialDragsIntoItsOwnCommand) {
+    struct Case {
+        int32_t dial;
+        uint32_t redraw;
+        Posted expected;
+    } const cases[] = {
+        {84, UM_SUB_DIAL, {0x8550, kValue, 2}},
+        {85, UM_CLAR_KNOB, {0x8553, kValue, 2}},
+        {86, UM_VRF_KNOB, {0x8554, kValue, 2}},
+    };
+    for (const Case& c : cases) {
+        const DialCentre* d = dialCentre(c.dial);
+        ASSERT_NE(d, nullptr);
+        const int r = d->radius - 5;
+        host.pointerNow = {d->cx, d->cy - r, true, false};
+        controls.leftPress(d->cx, d->cy - r);
+        ASSERT_EQ(controls.selected(), c.dial);
+        // 15 degrees clockwise: two steps, sent when the button comes up.
+        const double a = 15.0 * 3.141592653589793 / 180.0;
+        host.pointerNow.x = d->cx + static_cast<int>(std::lround(r * std::sin(a)));
+        host.pointerNow.y = d->cy - static_cast<int>(std::lround(r * std::cos(a)));
+        controls.timer(PanelControls::kKeyTimer);
+        host.pointerNow.left = false;
+        controls.timer(PanelControls::kKeyTimer);  // the tick finds the button up
+        EXPECT_EQ(takePosted(), std::vector<Posted>{c.expected}) << c.dial;
+        EXPECT_EQ(sentCount(c.redraw, 360, 0), 1u) << c.dial;  // the dot goes away
+        EXPECT_EQ(controls.selected(), 0);
+    }
+}
+
 TEST_F(PanelControlsTest, WheelOverTheSmallDialsStepsAndHidesTheDotLater) {
     controls.wheel(120, 917, 268);
     controls.wheel(-240, 782, 285);

@@ -8,8 +8,8 @@ class QAction;
 namespace zep {
 
 // Closes the serial port when the machine is about to sleep and when it wakes up, as the login
-// manager announces with its PrepareForSleep signal on the system bus. The next command written opens the port
-// again. Without a system bus, or without a login manager on it, nothing happens.
+// manager announces with its PrepareForSleep signal on the system bus. The next command written
+// opens the port again. Without a system bus, or without a login manager on it, nothing happens.
 class PowerEvents : public QObject {
   public:
     // Listens on the system bus.
