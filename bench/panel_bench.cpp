@@ -1,0 +1,112 @@
+// CPU cost of the front panel: one display update drawn onto the canvas, the full redraw, and
+// the hit test that every mouse press runs. Offscreen; the canvas is the program's own.
+
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+#include <QImage>
+
+#include <cstdint>
+
+#include "panel/ControlTables.h"
+#include "panel/PanelPainter.h"
+#include "platform/WindowLink.h"
+#include "protocol/RadioState.h"
+#include "protocol/StateMirror.h"
+
+namespace {
+
+// A window that takes the painter's timer requests and nothing else.
+class QuietWindow final : public zep::WindowLink {
+  public:
+    void post(uint32_t, uintptr_t, intptr_t) override {}
+    intptr_t send(uint32_t, uintptr_t, intptr_t) override { return 0; }
+    void setTimer(uint32_t, int) override {}
+    void killTimer(uint32_t) override {}
+};
+
+struct Panel {
+    QImage canvas{1024, 335, QImage::Format_RGB32};
+    QuietWindow window;
+    int64_t changedPixels = 0;
+    zep::PanelPainter painter{
+        canvas, window,
+        [this](const QRect& r) { changedPixels += static_cast<int64_t>(r.width()) * r.height(); },
+        ""};
+    Panel() {
+        zep::radioState().reset();
+        zep::stateMirror().reset();
+        painter.loadSkin();
+        painter.startupPaint();
+        changedPixels = 0;
+    }
+};
+
+Panel& panel() {
+    static Panel p;
+    return p;
+}
+
+// One display update; the values it reads change every time, as a turning dial's would.
+void BM_DisplayUpdate(benchmark::State& state) {
+    const auto id = static_cast<uint32_t>(state.range(0));
+    Panel& p = panel();
+    p.changedPixels = 0;
+    int i = 0;
+    for (auto _ : state) {
+        ++i;
+        zep::RadioState& rs = zep::radioState();
+        rs.fa.set(7000000 + (i % 1000) * 10);
+        rs.sm[0].set((i * 7) % 256);
+        rs.rm.set((i * 5) % 256);
+        rs.ag[0].set(i % 256);
+        rs.md[0].set(1 + i % 12);
+        p.painter.handle(id, 0, 0);
+        benchmark::DoNotOptimize(p.canvas.constBits());
+    }
+    state.counters["px_per_update"] =
+        benchmark::Counter(static_cast<double>(p.changedPixels) / static_cast<double>(i));
+}
+BENCHMARK(BM_DisplayUpdate)
+    ->ArgName("msg")
+    ->Arg(0x8333)   // main frequency readout
+    ->Arg(0x8337)   // S-meter bar
+    ->Arg(0x8321)   // meter face and needle
+    ->Arg(0x832B)   // both AF/RF GAIN knobs
+    ->Arg(0x8345)   // modes, notch marks, shift bar
+    ->Arg(0x8313);  // ATT column
+
+void BM_FullRedraw(benchmark::State& state) {
+    Panel& p = panel();
+    for (auto _ : state) {
+        p.painter.fullRedraw();
+        benchmark::DoNotOptimize(p.canvas.constBits());
+    }
+}
+BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+
+// Every point of the window once per iteration.
+void BM_HitTestWholeWindow(benchmark::State& state) {
+    int64_t hits = 0;
+    for (auto _ : state) {
+        for (int y = 0; y < 335; ++y) {
+            for (int x = 0; x < 1024; ++x)
+                hits += zep::hitTest(x, y) != 0;
+        }
+    }
+    benchmark::DoNotOptimize(hits);
+    state.SetItemsProcessed(state.iterations() * 1024 * 335);
+}
+BENCHMARK(BM_HitTestWholeWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
