@@ -143,7 +143,7 @@ struct PanelPainter::Impl {
 
     // A knob redrawn whole: picture, then its pointers.
     void knob(Knob k, int inner, int outer = 0) {
-        const KnobGeometry& g = knobGeometry(k);
+        const KnobGeometry g = knobGeometry(k);
         transparentDraw(g.picture, g.left, g.top, g.size, g.size);
         line(knobInnerPointer(k, inner), 2);
         if (knobHasOuter(k)) line(knobOuterPointer(k, outer), 2);

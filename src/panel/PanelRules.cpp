@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "panel/SkinTable.h"
+
 namespace zep {
 
 namespace {
@@ -23,29 +25,35 @@ Point dotAt(int x, int y, int radius, int angleDeg) {
     return Point{x + trunc0(radius * std::sin(t)), y - trunc0(radius * std::cos(t))};
 }
 
-// Knob angles run from 207 degrees clockwise and wrap once past 360.
-int knobAngle(int f) {
-    const int angle = 207 + f;
-    return angle > 360 ? angle - 360 : angle;
+// The knobs are the skin's knobs: the same numbers under the display rules' names.
+static_assert(kKnobCount == static_cast<int>(SkinKnob::Count));
+constexpr bool sameKnob(Knob k, SkinKnob s) {
+    return static_cast<int>(k) == static_cast<int>(s);
+}
+static_assert(sameKnob(Knob::Meter, SkinKnob::Meter));
+static_assert(sameKnob(Knob::MoniProc, SkinKnob::MoniProc));
+static_assert(sameKnob(Knob::SpeedPitch, SkinKnob::SpeedPitch));
+static_assert(sameKnob(Knob::NbSql, SkinKnob::NbSql));
+static_assert(sameKnob(Knob::MicRfPwr, SkinKnob::MicRfPower));
+static_assert(sameKnob(Knob::VoxDelay, SkinKnob::VoxDelay));
+static_assert(sameKnob(Knob::AfRfSub, SkinKnob::SubAfRfGain));
+static_assert(sameKnob(Knob::AfRfMain, SkinKnob::MainAfRfGain));
+static_assert(sameKnob(Knob::ShiftWidth, SkinKnob::ShiftWidth));
+static_assert(sameKnob(Knob::Notch, SkinKnob::Notch));
+static_assert(sameKnob(Knob::ContourDnr, SkinKnob::ContourDnr));
+static_assert(sameKnob(Knob::SubSql, SkinKnob::SubSql));
+
+const SkinKnobInfo& skinKnob(Knob knob) {
+    return SkinTable::knob(static_cast<SkinKnob>(knob));
+}
+
+// The stroke of one pointer of a knob for a value on the pointer's scale.
+Segment knobStroke(const SkinKnobInfo& k, const SkinKnobScale& scale, int value) {
+    return pointerSegment(SkinTable::knobAngle(scale, value), k.centreX, k.centreY, 0, scale.b1, 0,
+                          scale.b2);
 }
 
 // clang-format off
-constexpr KnobGeometry kKnobs[kKnobCount] = {
-    // picture, left, top, size, cx, cy, inner range, b1, b2, outer?, outer range, b1, b2
-    {468,  27, 176, 47,  51, 199,     0,    5, 12,  5, false, 0,    0,  0, 0},  // METER
-    {465, 104, 176, 47, 127, 199,     1,  255, 12,  5, true,  0,  255, 18, 5},  // MONI/PROC
-    {465, 241, 176, 47, 263, 199,     4,   60, 12,  5, true,  0,   15, 18, 5},  // SPEED/PITCH
-    {465, 318, 176, 47, 341, 199,     0,  255, 12,  5, true,  0,  255, 18, 5},  // NB/SQL
-    {465,  27, 249, 47,  50, 272,     0,  255, 12,  5, true,  0,  255, 18, 5},  // MIC/RF PWR
-    {465, 104, 249, 47, 127, 272,     0,  255, 12,  5, true,  0, 5000, 18, 5},  // VOX/DELAY
-    {465, 241, 249, 47, 264, 272,     0,  255, 12,  5, true,  0,  255, 18, 5},  // AF/RF (sub)
-    {465, 318, 249, 47, 340, 272,     0,  255, 12,  5, true,  0,  255, 18, 5},  // AF/RF (main)
-    {465, 846, 127, 47, 869, 150, -1000, 1000, 12,  5, true,  0,   31, 18, 5},  // SHIFT/WIDTH
-    {465, 954,  32, 47, 977,  56,     1,  400, 12, 10, false, 0,    0,  0, 0},  // NOTCH
-    {465, 954, 127, 47, 977, 150,     1,   40, 12,  5, true,  1,   15, 18, 5},  // CONTOUR/DNR
-    {462, 184, 264, 23, 195, 275,     0,  255,  7,  4, false, 0,    0,  0, 0},  // SUB SQL
-};
-
 constexpr LabelRegion kLabels[kLabelCount] = {
     {100, 162, 24, 10, false, 0, 0, 0, 0},
     {139, 162, 24, 10, false, 0, 0, 0, 0},
@@ -216,70 +224,46 @@ Segment meterNeedle(int reading) {
     return Segment{sx, sy, sx + trunc0(70 * s), sy + trunc0(-70 * c) + trunc0(-95 * c) + 90};
 }
 
-const KnobGeometry& knobGeometry(Knob knob) {
-    return kKnobs[static_cast<int>(knob)];
+KnobGeometry knobGeometry(Knob knob) {
+    const SkinKnobInfo& k = skinKnob(knob);
+    return KnobGeometry{.picture = k.id,
+                        .left = k.rect.x,
+                        .top = k.rect.y,
+                        .size = k.rect.width,
+                        .cx = k.centreX,
+                        .cy = k.centreY,
+                        .innerMin = k.inner.min,
+                        .innerMax = k.inner.max,
+                        .innerB1 = k.inner.b1,
+                        .innerB2 = k.inner.b2,
+                        .hasOuter = k.hasOuter,
+                        .outerMin = k.outer.min,
+                        .outerMax = k.outer.max,
+                        .outerB1 = k.outer.b1,
+                        .outerB2 = k.outer.b2};
 }
 
 bool knobHasOuter(Knob knob) {
-    return knobGeometry(knob).hasOuter;
+    return skinKnob(knob).hasOuter;
 }
 
 int knobInnerAngle(Knob knob, int value) {
-    const KnobGeometry& k = knobGeometry(knob);
-    const int v = std::clamp(value, k.innerMin, k.innerMax);
-    switch (knob) {
-        case Knob::Meter: {
-            const int angle = 300 + 30 * v;
-            return 30 * v > 60 ? angle - 360 : angle;
-        }
-        case Knob::MoniProc:
-            return knobAngle((119 * v - 119) / 100);
-        case Knob::SpeedPitch:
-            return knobAngle(542 * (v - 4) / 100);
-        case Knob::ShiftWidth:
-            return knobAngle((15 * v + 15000) / 100);
-        case Knob::Notch:
-            return knobAngle(761 * (v - 1) / 1000);
-        case Knob::ContourDnr:
-            return knobAngle((779 * v - 779) / 100);
-        case Knob::NbSql:
-        case Knob::MicRfPwr:
-        case Knob::VoxDelay:
-        case Knob::AfRfSub:
-        case Knob::AfRfMain:
-        case Knob::SubSql:
-            return knobAngle(119 * v / 100);
-    }
-    return 0;
+    return SkinTable::knobAngle(skinKnob(knob).inner, value);
 }
 
 int knobOuterAngle(Knob knob, int value) {
-    const KnobGeometry& k = knobGeometry(knob);
-    if (!k.hasOuter) return -1;
-    const int v = std::clamp(value, k.outerMin, k.outerMax);
-    switch (knob) {
-        case Knob::SpeedPitch:
-            return knobAngle(2026 * v / 100);
-        case Knob::VoxDelay:
-            return knobAngle(6 * v / 100);
-        case Knob::ShiftWidth:
-            return knobAngle(980 * v / 100);
-        case Knob::ContourDnr:
-            return knobAngle(2171 * (v - 1) / 100);
-        default:
-            return knobAngle(119 * v / 100);
-    }
+    const SkinKnobInfo& k = skinKnob(knob);
+    return k.hasOuter ? SkinTable::knobAngle(k.outer, value) : -1;
 }
 
 Segment knobInnerPointer(Knob knob, int value) {
-    const KnobGeometry& k = knobGeometry(knob);
-    return pointerSegment(knobInnerAngle(knob, value), k.cx, k.cy, 0, k.innerB1, 0, k.innerB2);
+    const SkinKnobInfo& k = skinKnob(knob);
+    return knobStroke(k, k.inner, value);
 }
 
 Segment knobOuterPointer(Knob knob, int value) {
-    const KnobGeometry& k = knobGeometry(knob);
-    if (!k.hasOuter) return Segment{0, 0, 0, 0};
-    return pointerSegment(knobOuterAngle(knob, value), k.cx, k.cy, 0, k.outerB1, 0, k.outerB2);
+    const SkinKnobInfo& k = skinKnob(knob);
+    return k.hasOuter ? knobStroke(k, k.outer, value) : Segment{0, 0, 0, 0};
 }
 
 Point mainDimple(int angleDeg) {

@@ -34,6 +34,7 @@ int meterNeedleAngle(int reading);
 // The needle line of the analog meter for a reading 0-255.
 Segment meterNeedle(int reading);
 
+// The panel's knobs, numbered as the skin's knob table (SkinKnob) that describes them.
 enum class Knob {
     Meter,
     MoniProc,
@@ -50,7 +51,8 @@ enum class Knob {
 };
 inline constexpr int kKnobCount = 12;
 
-// Where a concentric knob is drawn and how long its pointers are. `hasOuter` false: one pointer.
+// Where a concentric knob is drawn and how long its pointers are, taken from the skin's knob
+// table. `hasOuter` false: one pointer, and every outer field is 0.
 struct KnobGeometry {
     int picture;  // bitmap id of the knob body
     int left, top;
@@ -63,7 +65,7 @@ struct KnobGeometry {
     int outerB1, outerB2;
 };
 
-const KnobGeometry& knobGeometry(Knob knob);
+KnobGeometry knobGeometry(Knob knob);
 bool knobHasOuter(Knob knob);
 // Angle of the inner (or only) pointer: the value is clamped to the knob's range first.
 int knobInnerAngle(Knob knob, int value);

@@ -296,7 +296,8 @@ struct SkinItemInfo {
 };
 
 // Knobs with one or two pointers. Angle of a pointer = base + (mul * v + add) / div for the
-// value clamped to [min, max], less 360 when above 360.
+// value clamped to [min, max], less 360 when above 360. This table is the one description of
+// the knobs: the generator draws them from it and the panel's display rules read it too.
 enum class SkinKnob : int {
     Meter,
     MoniProc,

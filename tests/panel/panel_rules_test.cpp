@@ -200,6 +200,36 @@ TEST(PanelKnobs, TableAndPointerGeometry) {
     EXPECT_TRUE(knobOuterPointer(Knob::Notch, 1) == (Segment{0, 0, 0, 0}));
 }
 
+// The geometry is read from the skin's knob table field by field; each range and stroke must
+// land in its own field (the painter test reads the radii, the clamps use the ranges).
+TEST(PanelKnobs, GeometryCarriesRangesAndStrokes) {
+    struct Case {
+        Knob knob;
+        int innerMin, innerMax, innerB1, innerB2;
+        bool hasOuter;
+        int outerMin, outerMax, outerB1, outerB2;
+    };
+    const Case cases[] = {
+        {Knob::Meter, 0, 5, 12, 5, false, 0, 0, 0, 0},
+        {Knob::SpeedPitch, 4, 60, 12, 5, true, 0, 15, 18, 5},
+        {Knob::VoxDelay, 0, 255, 12, 5, true, 0, 5000, 18, 5},
+        {Knob::ShiftWidth, -1000, 1000, 12, 5, true, 0, 31, 18, 5},
+        {Knob::Notch, 1, 400, 12, 10, false, 0, 0, 0, 0},
+        {Knob::ContourDnr, 1, 40, 12, 5, true, 1, 15, 18, 5},
+        {Knob::SubSql, 0, 255, 7, 4, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const KnobGeometry g = knobGeometry(c.knob);
+        EXPECT_EQ(std::tie(g.innerMin, g.innerMax, g.innerB1, g.innerB2),
+                  std::tie(c.innerMin, c.innerMax, c.innerB1, c.innerB2))
+            << static_cast<int>(c.knob);
+        EXPECT_EQ(g.hasOuter, c.hasOuter) << static_cast<int>(c.knob);
+        EXPECT_EQ(std::tie(g.outerMin, g.outerMax, g.outerB1, g.outerB2),
+                  std::tie(c.outerMin, c.outerMax, c.outerB1, c.outerB2))
+            << static_cast<int>(c.knob);
+    }
+}
+
 // --- Readouts --------------------------------------------------------------------------------
 
 TEST(PanelReadout, FrequencyGlyphsAndPoints) {

@@ -4,7 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "panel/PanelRules.h"
 #include "panel/SkinTable.h"
 
 namespace zep {
@@ -412,38 +411,6 @@ TEST(SkinTable, KeysSitOnTheirHitRectangles) {
         EXPECT_NEAR(r.y, h.top, 2);
         EXPECT_NEAR(r.x + r.width - 1, h.right, 3);
         EXPECT_NEAR(r.y + r.height - 1, h.bottom, 3);
-    }
-}
-
-}  // namespace
-}  // namespace zep
-
-namespace zep {
-namespace {
-
-// The knobs the painter draws and the knobs the backdrop shows are described twice, once with
-// the display rules and once with the skin; they must agree on every knob.
-TEST(SkinTableKnobs, AgreeWithTheDisplayRules) {
-    for (int i = 0; i < kKnobCount; ++i) {
-        const auto k = static_cast<Knob>(i);
-        const KnobGeometry& rules = knobGeometry(k);
-        const SkinKnobInfo& skin = SkinTable::knob(static_cast<SkinKnob>(i));
-        SCOPED_TRACE(skin.name);
-        EXPECT_EQ(rules.picture, skin.id);
-        EXPECT_EQ(rules.left, skin.rect.x);
-        EXPECT_EQ(rules.top, skin.rect.y);
-        EXPECT_EQ(rules.size, skin.rect.width);
-        EXPECT_EQ(rules.cx, skin.centreX);
-        EXPECT_EQ(rules.cy, skin.centreY);
-        EXPECT_EQ(knobHasOuter(k), skin.hasOuter);
-        for (int v = rules.innerMin - 1; v <= rules.innerMax + 1; ++v) {
-            ASSERT_EQ(knobInnerAngle(k, v), SkinTable::knobAngle(skin.inner, v)) << v;
-        }
-        if (skin.hasOuter) {
-            for (int v = rules.outerMin - 1; v <= rules.outerMax + 1; ++v) {
-                ASSERT_EQ(knobOuterAngle(k, v), SkinTable::knobAngle(skin.outer, v)) << v;
-            }
-        }
     }
 }
 
