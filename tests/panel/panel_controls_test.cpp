@@ -7,6 +7,7 @@
 #include "app/Messages.h"
 #include "panel/ControlTables.h"
 #include "panel/PanelControls.h"
+#include "protocol/CommandBuilders.h"
 #include "protocol/RadioState.h"
 #include "protocol/StateMirror.h"
 #include "support/RecordingWindow.h"
@@ -541,6 +542,138 @@ TEST_F(PanelControlsTest, RotatorWindowPollsWhileOpen) {
     EXPECT_EQ(window.timer(PanelControls::kRotatorTimer), 0);
     controls.notification(0x8335, 0, 0);
     EXPECT_EQ(host.forwarded.size(), 1u);
+}
+
+// ---- On the wire -------------------------------------------------------------------------------
+
+// The panel with the command thread's builders behind it: what each control puts on the line.
+class ControlsOnTheWire : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        radioState().reset();
+        stateMirror().reset();
+    }
+    std::vector<std::string> take() {
+        std::vector<std::string> out;
+        out.swap(frames);
+        return out;
+    }
+    void click(int32_t id) {
+        const auto [x, y] = centreOf(id);
+        host.pointerNow = {x, y, true, false};
+        controls.leftPress(x, y);
+        host.pointerNow.left = false;
+        controls.leftRelease(x, y);
+        controls.timer(PanelControls::kKeyTimer);
+    }
+
+    test::RecordingWindow window;
+    FakeHost host;
+    std::vector<std::string> frames;
+    PanelControls controls{window, host, [this](uint32_t m, uintptr_t w, intptr_t l) {
+                               buildCommands(m, w, l, [this](const char* text, int32_t length) {
+                                   frames.emplace_back(text, static_cast<size_t>(length));
+                               });
+                           }};
+};
+
+TEST_F(ControlsOnTheWire, EveryPlainKeySendsItsCommand) {
+    struct Case {
+        int32_t key;
+        std::vector<std::string> frames;
+    } const cases[] = {
+        {3, {"DS1;"}},   {4, {"MX1;"}},          {5, {"VX1;"}},   {8, {"AN05;"}},  {9, {"ML0001;"}},
+        {11, {"KR1;"}},  {17, {"BI1;"}},         {18, {"CS1;"}},  {19, {"FK1;"}},  {20, {"FK2;"}},
+        {21, {"FK3;"}},  {22, {"FK4;"}},         {23, {"FK5;"}},  {24, {"FK6;"}},  {25, {"FK7;"}},
+        {27, {"VS0;"}},  {28, {"VS1;"}},         {29, {"MK0;"}},  {30, {"MK1;"}},  {31, {"MK2;"}},
+        {32, {"MK3;"}},  {33, {"MK5;"}},         {34, {"MK6;"}},  {35, {"QI;"}},   {36, {"QR;"}},
+        {37, {"NA01;"}}, {39, {"TS1;", "TS0;"}}, {41, {}},        {42, {"FR1;"}},  {43, {"FT0;"}},
+        {44, {"FS1;"}},  {45, {"LK1;"}},         {46, {"AB;"}},   {47, {"SV;"}},   {48, {"VM;"}},
+        {49, {"MA;"}},   {50, {"AM;"}},          {52, {"BS10;"}}, {53, {"BS00;"}}, {54, {"BS01;"}},
+        {55, {"BS03;"}}, {56, {"BS04;"}},        {57, {"BS05;"}}, {58, {"BS06;"}}, {59, {"BS07;"}},
+        {60, {"BS08;"}}, {61, {"BS09;"}},        {62, {"BS11;"}}, {64, {"RT1;"}},  {65, {"XT1;"}},
+        {66, {"RC;"}},   {68, {"BP00001;"}},     {69, {"BC01;"}}, {71, {"NR01;"}}, {72, {"FR2;"}},
+        {73, {"FT1;"}},  {74, {"SF0;"}},         {75, {"SF1;"}},  {76, {"SF2;"}},  {77, {"SF3;"}},
+        {78, {"SF4;"}},  {79, {"SF5;"}},         {80, {"SF6;"}},  {81, {"SF7;"}},
+    };
+    for (const Case& c : cases) {
+        click(c.key);
+        EXPECT_EQ(take(), c.frames) << "key " << c.key;
+    }
+    // Keys of one band take the band flag: NAR of the sub band, a mode key on the sub band.
+    radioState().vs.set(1);
+    click(37);
+    EXPECT_EQ(take(), std::vector<std::string>{"NA11;"});
+}
+
+TEST_F(ControlsOnTheWire, EveryPopupItemSendsItsValue) {
+    struct Case {
+        int32_t key;
+        int32_t item;
+        std::string frame;
+    } const cases[] = {
+        {6, 1, "AC000;"},   {6, 3, "AC002;"},   {7, 1, "AN01;"},  {7, 2, "AN02;"},
+        {10, 3, "PR2;"},    {10, 2, "PR1;"},    {12, 4, "RA03;"}, {13, 1, "PA01;"},
+        {13, 2, "PA02;"},   {13, 3, "PA00;"},   {14, 4, "RF03;"}, {15, 1, "GT00;"},
+        {15, 2, "GT04;"},   {15, 3, "GT01;"},   {15, 4, "GT02;"}, {15, 5, "GT03;"},
+        {16, 3, "NB02;"},   {26, 7, "DP6;"},    {38, 1, "FT0;"},  {38, 3, "QS;"},
+        {67, 2, "VF0100;"}, {70, 3, "CO0002;"},
+    };
+    for (const Case& c : cases) {
+        host.popupChoice = c.item;
+        const auto [x, y] = centreOf(c.key);
+        controls.leftPress(x, y);
+        EXPECT_EQ(take(), std::vector<std::string>{c.frame}) << c.key << " item " << c.item;
+    }
+}
+
+TEST_F(ControlsOnTheWire, EveryKnobFunctionSendsItsLevel) {
+    struct Case {
+        int x, y;                         // a point on the knob function
+        std::vector<std::string> frames;  // one wheel notch up from the mirror's value
+    } const cases[] = {
+        {127, 200, {"ML1021;"}},             // MONI, from 1
+        {127, 176, {"PL020;"}},              // PROC
+        {263, 200, {"KS009;"}},              // SPEED, from 4
+        {263, 176, {"KP01;"}},               // PITCH
+        {341, 200, {"NL0020;"}},             // NB level
+        {341, 176, {"SQ0020;"}},             // SQL
+        {50, 273, {"MG020;"}},               // MIC gain
+        {50, 249, {"PC020;"}},               // RF PWR
+        {127, 273, {"VG020;"}},              // VOX gain
+        {127, 249, {"VD0400;", "SD0400;"}},  // DELAY
+        {195, 273, {"SQ1020;"}},             // SUB SQL
+        {264, 273, {"AG1020;"}},             // sub AF
+        {264, 249, {"RG1020;"}},             // sub RF
+        {340, 273, {"AG0020;"}},             // main AF
+        {340, 249, {"RG0020;"}},             // main RF
+        {977, 56, {"BP01011;"}},             // NOTCH FINE, from 1
+        {977, 32, {"BP01071;"}},             // NOTCH COARSE
+        {869, 150, {"IS0+0200;"}},           // SHIFT
+        {869, 126, {"SH002;"}},              // WIDTH
+        {977, 150, {"CO0106;"}},             // CONTOUR, from 1
+        {977, 126, {"RL002;"}},              // DNR, from 1
+    };
+    for (const Case& c : cases) {
+        controls.leftPress(c.x, c.y);
+        controls.leftRelease(c.x, c.y);
+        take();
+        controls.wheel(120, c.x, c.y);
+        EXPECT_EQ(take(), c.frames) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(ControlsOnTheWire, DialsMeterAndDigitsSendTheirSteps) {
+    controls.wheel(120, 552, 230);
+    controls.wheel(-240, 917, 268);
+    controls.wheel(120, 782, 285);
+    controls.wheel(-120, 867, 54);
+    controls.wheel(120, 49, 200);
+    EXPECT_EQ(take(), (std::vector<std::string>{"EU001;", "ED102;", "RU0001;", "VF01-1;", "MS1;"}));
+    radioState().fa.set(14250000);
+    click(203);  // the 1 kHz digit, fourth from the right
+    controls.wheel(-120, 0, 0);
+    EXPECT_EQ(take(), std::vector<std::string>{"FA14249000;"});
 }
 
 }  // namespace
