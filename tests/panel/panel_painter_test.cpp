@@ -155,6 +155,34 @@ TEST_F(PanelPainterTest, LampColumnLightsExactlyOneRow) {
         EXPECT_TRUE(shows(SkinGroup::AttColumn, r, r == 2 ? 1 : 0)) << r;
 }
 
+TEST_F(PanelPainterTest, KeyLampsShowPressedAndLitLooks) {
+    radioState().mx.set(1);
+    radioState().md[0].set(4);  // AM/FM in its second lit colour
+    radioState().sf.set(4);     // right-hand BAND key lit
+    struct Case {
+        uint32_t message;
+        uintptr_t pressed;
+        SkinGroup group;
+        int picture;
+    } const cases[] = {
+        {0x857A, 1, SkinGroup::KeyDim, 1},      {0x857A, 0, SkinGroup::KeyDim, 0},
+        {0x857B, 1, SkinGroup::KeyMox, 3},      {0x857B, 0, SkinGroup::KeyMox, 2},
+        {0x857C, 1, SkinGroup::KeyVox, 1},      {0x8597, 1, SkinGroup::KeyAmFm, 5},
+        {0x8597, 0, SkinGroup::KeyAmFm, 4},     {0x8594, 1, SkinGroup::KeyLsb, 1},
+        {0x85C4, 1, SkinGroup::KeySubBandR, 3}, {0x85C0, 0, SkinGroup::KeySubBand, 0},
+        {0x85A1, 1, SkinGroup::MainTxLamp, 3},  {0x85BF, 0, SkinGroup::SubTxLamp, 0},
+    };
+    for (const Case& c : cases) {
+        painter.handle(c.message, c.pressed, 0);
+        EXPECT_TRUE(shows(c.group, 0, c.picture)) << std::hex << c.message << " " << c.pressed;
+    }
+    // A mode outside 1-12 leaves the mode keys as they are.
+    radioState().md[0].set(0);
+    const QImage before = canvas.copy();
+    painter.handle(0x8594, 1, 0);
+    EXPECT_EQ(canvas, before);
+}
+
 // The S-meter with the port connected and the transceiver on.
 class SMeterPainterTest : public test::PortFixture {
   protected:
