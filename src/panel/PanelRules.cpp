@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 
 #include "panel/SkinTable.h"
 
@@ -16,13 +17,13 @@ int trunc0(double v) {
 }
 
 double radians(int angleDeg) {
-    return angleDeg * kPanelRadiansPerDegree;
+    return angleDeg * kSkinDegreesToRadians;
 }
 
-// Top-left of a dot that circles (x, y) at `radius` pixels.
-Point dotAt(int x, int y, int radius, int angleDeg) {
-    const double t = radians(angleDeg);
-    return Point{x + trunc0(radius * std::sin(t)), y - trunc0(radius * std::cos(t))};
+// Top-left of one of the skin's dot items turned to an angle.
+Point dotAt(SkinItem dot, int angleDeg) {
+    const SkinRect r = SkinTable::itemRect(dot, angleDeg);
+    return Point{r.x, r.y};
 }
 
 // The knobs are the skin's knobs: the same numbers under the display rules' names.
@@ -53,31 +54,27 @@ Segment knobStroke(const SkinKnobInfo& k, const SkinKnobScale& scale, int value)
                           scale.b2);
 }
 
-// clang-format off
-constexpr LabelRegion kLabels[kLabelCount] = {
-    {100, 162, 24, 10, false, 0, 0, 0, 0},
-    {139, 162, 24, 10, false, 0, 0, 0, 0},
-    {229, 162, 31, 10, false, 0, 0, 0, 0},
-    {275, 162, 50, 10, false, 0, 0, 0, 0},
-    {322, 162, 15, 10, false, 0, 0, 0, 0},
-    {353, 162, 20, 10, false, 0, 0, 0, 0},
-    {29, 235, 19, 10, false, 0, 0, 0, 0},
-    {102, 235, 22, 10, false, 0, 0, 0, 0},
-    {138, 235, 33, 10, false, 0, 0, 0, 0},
-    {188, 253, 21, 8, false, 0, 0, 0, 0},
-    {987, 16, 28, 9, true, 960, 7, 38, 9},
-    {949, 16, 27, 9, true, 960, 7, 38, 9},
-    {835, 111, 30, 9, false, 0, 0, 0, 0},
-    {880, 111, 30, 9, false, 0, 0, 0, 0},
-    {235, 238, 26, 9, true, 242, 230, 13, 6},
-    {275, 238, 26, 9, true, 278, 230, 13, 6},
-    {315, 232, 22, 12, false, 0, 0, 0, 0},
-    {352, 232, 22, 12, false, 0, 0, 0, 0},
-    {938, 111, 36, 9, false, 0, 0, 0, 0},
-    {987, 111, 19, 9, false, 0, 0, 0, 0},
-    {61, 230, 20, 15, false, 0, 0, 0, 0},
-};
+// The label regions, their number and their shift on the window are the skin's.
+static_assert(kLabelCount == kSkinLabelCount);
+static_assert(kLabelShiftX == kSkinLabelOffset);
 
+// The skin's label table in the display rules' form, built on first use.
+const std::array<LabelRegion, kLabelCount>& labelRegions() {
+    static const std::array<LabelRegion, kLabelCount> regions = [] {
+        std::array<LabelRegion, kLabelCount> out{};
+        const std::span<const SkinLabel> labels = SkinTable::labels();
+        for (int i = 0; i < kLabelCount; ++i) {
+            const SkinLabel& l = labels[i];
+            out[i] =
+                LabelRegion{l.first.x,  l.first.y,  l.first.width,  l.first.height, l.hasSecond,
+                            l.second.x, l.second.y, l.second.width, l.second.height};
+        }
+        return out;
+    }();
+    return regions;
+}
+
+// clang-format off
 // Tuning-offset pattern tables: one character per segment, 0 dark, 1 lit, 2 centre colour.
 constexpr const char* kPairTable[kOffsetRows] = {
     "000000000000000000000",  // 0
@@ -267,19 +264,19 @@ Segment knobOuterPointer(Knob knob, int value) {
 }
 
 Point mainDimple(int angleDeg) {
-    return dotAt(530, 207, 36, angleDeg);
+    return dotAt(SkinItem::MainDialDimple, angleDeg);
 }
 
 Point subDialDot(int angleDeg) {
-    return dotAt(908, 258, 21, angleDeg);
+    return dotAt(SkinItem::SubDialDot, angleDeg);
 }
 
 Point clarKnobDot(int angleDeg) {
-    return dotAt(776, 282, 9, angleDeg);
+    return dotAt(SkinItem::ClarKnobDot, angleDeg);
 }
 
 Point vrfKnobDot(int angleDeg) {
-    return dotAt(865, 50, 7, angleDeg);
+    return dotAt(SkinItem::VrfKnobDot, angleDeg);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -562,7 +559,7 @@ MemoryLamps memoryLamps(int memoryState) {
 
 const LabelRegion* labelRegion(int index) {
     if (index < 0 || index >= kLabelCount) return nullptr;
-    return &kLabels[index];
+    return &labelRegions()[index];
 }
 
 }  // namespace zep

@@ -10,9 +10,6 @@
 
 namespace zep {
 
-// Degrees to radians, the one conversion every angle of the panel uses.
-inline constexpr double kPanelRadiansPerDegree = 0.01745328888888889;
-
 struct Point {
     int x;
     int y;
@@ -77,7 +74,9 @@ Segment knobInnerPointer(Knob knob, int value);
 Segment knobOuterPointer(Knob knob, int value);
 
 // Top-left corners of the dial dots for an angle in degrees (any angle for the main dial; the
-// three small knobs draw no dot at 360 or above, which the caller decides).
+// three small knobs draw no dot at 360 or above, which the caller decides). Each is where the
+// skin's item table puts the dot (SkinTable::itemRect of MainDialDimple, SubDialDot, ClarKnobDot,
+// VrfKnobDot).
 Point mainDimple(int angleDeg);
 Point subDialDot(int angleDeg);
 Point clarKnobDot(int angleDeg);
@@ -255,7 +254,9 @@ MemoryLamps memoryLamps(int memoryState);
 // ---------------------------------------------------------------------------------------------
 // Knob function labels
 
-// One label region of the reference pictures; `second` when a second rectangle goes with it.
+// One label region of the reference pictures; `second` when a second rectangle goes with it
+// (x2, y2, w2, h2 are 0 without one). The regions are the skin's label table (SkinLabel), and
+// both constants below are the skin's (kSkinLabelCount, kSkinLabelOffset).
 struct LabelRegion {
     int x, y, w, h;
     bool second;

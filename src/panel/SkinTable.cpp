@@ -752,6 +752,18 @@ constexpr SkinLabel kLabels[] = {
     {19, "DNR", {987, 111, 19, 9}, false, kNone, nullptr},
     {20, "RF PWR", {61, 230, 20, 15}, false, kNone, nullptr},
 };
+static_assert(std::size(kLabels) == static_cast<std::size_t>(kSkinLabelCount));
+
+// Label i sits at index i, and a label without a second region has none to show.
+constexpr bool labelsWellFormed() {
+    for (int i = 0; i < kSkinLabelCount; ++i) {
+        const SkinLabel& l = kLabels[i];
+        if (l.index != i) return false;
+        if (!l.hasSecond && (l.second != kNone || l.secondText != nullptr)) return false;
+    }
+    return true;
+}
+static_assert(labelsWellFormed());
 
 std::vector<SkinPictureUse> collectUses() {
     std::vector<SkinPictureUse> uses;

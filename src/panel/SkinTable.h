@@ -25,7 +25,8 @@ inline constexpr int kSkinSplashId = 879;
 inline constexpr int kSkinSplashWidth = 1611;
 inline constexpr int kSkinSplashHeight = 589;
 
-// Degrees to radians as every angle of the panel converts them (3.141592 / 180).
+// Degrees to radians, the one conversion every angle of the panel uses (3.141592 / 180): the
+// skin's dots, the panel's knob pointers and meter needle.
 inline constexpr double kSkinDegreesToRadians = 0.01745328888888889;
 
 // Pure green marks the transparent parts of every picture (0x00RRGGBB).
@@ -339,14 +340,16 @@ struct SkinKnobInfo {
 
 // A region of the label references that lights to show which function a knob turns. The
 // rectangles are in reference-picture pixels; on the window they sit kSkinLabelOffset to the
-// left.
+// left. The table holds kSkinLabelCount labels, label i at index i; the panel's display rules
+// read their regions from it.
+inline constexpr int kSkinLabelCount = 21;
 struct SkinLabel {
     int index;
     const char* text;
     SkinRect first;
     bool hasSecond;
-    SkinRect second;
-    const char* secondText;
+    SkinRect second;         // empty without a second region
+    const char* secondText;  // null without a second region
 };
 
 enum class SkinPictureRole : std::uint8_t { Element, Item, Background, Splash };

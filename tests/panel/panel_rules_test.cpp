@@ -766,11 +766,9 @@ TEST(PanelLabels, RegionsAndSecondRectangles) {
         const LabelRegion& e = c.expected;
         EXPECT_EQ(std::make_tuple(r.x, r.y, r.w, r.h), std::make_tuple(e.x, e.y, e.w, e.h))
             << c.index;
-        if (e.second) {
-            EXPECT_EQ(std::make_tuple(r.x2, r.y2, r.w2, r.h2),
-                      std::make_tuple(e.x2, e.y2, e.w2, e.h2))
-                << c.index;
-        }
+        // Without a second rectangle its fields are 0.
+        EXPECT_EQ(std::make_tuple(r.x2, r.y2, r.w2, r.h2), std::make_tuple(e.x2, e.y2, e.w2, e.h2))
+            << c.index;
     }
 }
 
