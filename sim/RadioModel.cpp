@@ -716,6 +716,18 @@ RadioModel::Outcome RadioModel::commandOnly(const std::string& code, std::string
         }
         return done;
     }
+    if (code == "MK") {
+        // Mode keys of the selected band: LSB, USB, CW, AM, FM, RTTY, PKT. Pressing CW, RTTY or
+        // PKT again changes sideband (CW / CW-R, RTTY-L / RTTY-U, PKT-L / PKT-U).
+        if (!parseDigits(params, v) || v > 6) return refused;
+        static constexpr int64_t kMode[7] = {1, 2, 3, 5, 4, 6, 8};
+        static constexpr int64_t kOtherSideband[7] = {1, 2, 7, 5, 4, 9, 12};
+        const std::string name = indexed("md", get("vs") != 0 ? 1 : 0);
+        const auto key = static_cast<size_t>(v);
+        const int64_t mode = get(name) == kMode[key] ? kOtherSideband[key] : kMode[key];
+        if (put(name, mode)) done.frames = answersShowing(name);
+        return done;
+    }
     if (code == "AB") {
         put("fb", get("fa"));
         done.frames = answersShowing("fb");
@@ -753,7 +765,6 @@ RadioModel::Outcome RadioModel::commandOnly(const std::string& code, std::string
     }
     // Keys without a state the program reads: accepted, nothing reported.
     if (code == "FK") return parseDigits(params, v) && v >= 1 && v <= 7 ? done : refused;
-    if (code == "MK") return parseDigits(params, v) && v <= 6 ? done : refused;
     if (code == "KY")
         return (params[0] >= '1' && params[0] <= '9') || params[0] == 'A' ? done : refused;
     if (code == "BD" || code == "BU" || code == "CH")

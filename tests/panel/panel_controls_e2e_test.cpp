@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTest>
 #include <QWheelEvent>
 
@@ -13,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "SkinResources.h"
 #include "app/ThreadRegistry.h"
 #include "app/gui/UtilityDialogs.h"
 #include "panel/CFrontPanelDlg.h"
 #include "panel/ControlTables.h"
+#include "panel/SkinTable.h"
 #include "protocol/LinkState.h"
 #include "protocol/RadioState.h"
 #include "protocol/StateMirror.h"
@@ -143,9 +146,16 @@ TEST_F(PanelE2eControls, KeysPopupsAndHeldKeysSendTheirCommands) {
     connect();
     click(57);  // 14 MHz band key
     EXPECT_TRUE(received("BS05;"));
-    click(30);  // USB
-    EXPECT_TRUE(received("MK1;"));
-    ASSERT_TRUE(runUntil([] { return radioState().md[0].get() == 2; }));
+    click(29);  // LSB
+    EXPECT_TRUE(received("MK0;"));
+    // The radio's answer comes back and the panel lights the LSB key.
+    ASSERT_TRUE(runUntil([] { return radioState().md[0].get() == 1; }));
+    const SkinElement lsb = SkinTable::element(SkinGroup::KeyLsb, 0, 2);
+    EXPECT_TRUE(runUntil([&] {
+        QImage want = panel_->canvas().copy(lsb.x, lsb.y, lsb.width, lsb.height);
+        QPainter(&want).drawImage(0, 0, skinKeyToAlpha(loadSkinPicture(lsb.id)));
+        return panel_->canvas().copy(lsb.x, lsb.y, lsb.width, lsb.height) == want;
+    }));
 
     panel_->setPopupChooser([](const PopupMenu& m) { return m.key == control::kAtt ? 3 : 0; });
     click(control::kAtt);  // "12dB(1/4)"
@@ -266,11 +276,11 @@ TEST_F(PanelE2eControls, OpenWindowGreysTheMenuBarAndBlocksTheKeys) {
         }
     }
     click(57);
-    click(30);
+    click(29);
     settle(300);
     for (const std::string& f : takeReceived()) {
         EXPECT_NE(f, "BS05;");
-        EXPECT_NE(f, "MK1;");
+        EXPECT_NE(f, "MK0;");
     }
 
     QMetaObject::invokeMethod(panel_->dialog(PanelWindow::ComSelect), "reject");

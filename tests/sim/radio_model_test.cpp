@@ -259,7 +259,7 @@ const SetCase kSetCases[] = {
     {"SV;", "fa", 7074000, "FA07074000;FB14074000;"},
     {"VM;", nullptr, 0, ""},
     {"MA;", nullptr, 0, ""},
-    {"MK0;", nullptr, 0, ""},
+    {"MK0;", "md[0]", 1, "MD01;"},
 };
 
 TEST(RadioModelTest, SetCasesCoverEverySetCodeInItsCatalogueLength) {
@@ -291,6 +291,24 @@ TEST(RadioModelTest, SetsApplySilentlyWithoutAutoInformation) {
     RadioModel radio(251, 0);
     radio.handle(kKeyerSet);
     EXPECT_EQ(radio.keyerText(2), kKeyerSet.substr(3, 50));
+}
+
+TEST(RadioModelTest, ModeKeysSetTheSelectedBandsModeAndFlipSidebands) {
+    RadioModel radio = withAutoInformation();
+    const struct {
+        const char* frame;
+        const char* report;
+    } presses[] = {
+        {"MK2;", "MD03;"}, {"MK2;", "MD07;"}, {"MK2;", "MD03;"}, {"MK3;", "MD05;"},
+        {"MK4;", "MD04;"}, {"MK5;", "MD06;"}, {"MK5;", "MD09;"}, {"MK6;", "MD08;"},
+        {"MK6;", "MD0C;"}, {"MK0;", "MD01;"}, {"MK1;", "MD02;"},
+    };
+    for (const auto& p : presses)
+        EXPECT_EQ(joined(radio.handle(p.frame)), p.report) << p.frame;
+    // With B selected the keys act on the sub band.
+    radio.handle("VS1;");
+    EXPECT_EQ(joined(radio.handle("MK0;")), "MD11;");
+    EXPECT_EQ(joined(radio.handle("MK7;")), "?;");
 }
 
 TEST(RadioModelTest, SetsAreReportedWhileAutoInformationIsOn) {
