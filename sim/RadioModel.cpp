@@ -649,6 +649,12 @@ RadioModel::Outcome RadioModel::special(const std::string& code, std::string_vie
         } else if (int64_t unused = 0; !parseDigits(params.substr(2), unused)) {
             return refused;
         }
+        if (v == 2 && step == 0) {
+            // DEFAULT: the VRF comes on with its level at the middle.
+            put(indexed("vf_on", p), 1);
+            put(level, 128);
+            return report(p);
+        }
         if (!put(indexed("vf_on", p), v)) return refused;
         put(level, std::clamp<int64_t>(get(level) + step, 0, 255));
         return report(p);

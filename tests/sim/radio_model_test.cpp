@@ -311,6 +311,13 @@ TEST(RadioModelTest, ModeKeysSetTheSelectedBandsModeAndFlipSidebands) {
     EXPECT_EQ(joined(radio.handle("MK7;")), "?;");
 }
 
+TEST(RadioModelTest, VrfDefaultSwitchesItOnAtMidLevel) {
+    RadioModel radio = withAutoInformation();
+    radio.handle("VF0000;");
+    EXPECT_EQ(joined(radio.handle("VF0200;")),
+              "VF01128" + std::to_string(*radio.field("vf_p4[0]")) + ";");
+}
+
 TEST(RadioModelTest, SetsAreReportedWhileAutoInformationIsOn) {
     for (const auto& c : kSetCases) {
         RadioModel radio = withAutoInformation();
