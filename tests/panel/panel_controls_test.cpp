@@ -79,6 +79,15 @@ std::pair<int, int> centreOf(int32_t id) {
     return {(r->left + r->right) / 2, (r->top + r->bottom) / 2};
 }
 
+// Presses and releases the left button at the centre of a key or digit.
+void clickOn(PanelControls& controls, FakeHost& host, int32_t id) {
+    const auto [x, y] = centreOf(id);
+    host.pointerNow = {x, y, true, false};
+    controls.leftPress(x, y);
+    host.pointerNow.left = false;
+    controls.leftRelease(x, y);
+}
+
 class PanelControlsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -98,13 +107,7 @@ class PanelControlsTest : public ::testing::Test {
         }
         return n;
     }
-    void click(int32_t id) {
-        const auto [x, y] = centreOf(id);
-        host.pointerNow = {x, y, true, false};
-        controls.leftPress(x, y);
-        host.pointerNow.left = false;
-        controls.leftRelease(x, y);
-    }
+    void click(int32_t id) { clickOn(controls, host, id); }
     // Holds the key's timer until it lets the key go (the button is up by now).
     void tickKeyTimer() { controls.timer(PanelControls::kKeyTimer); }
 
@@ -558,12 +561,9 @@ class ControlsOnTheWire : public ::testing::Test {
         out.swap(frames);
         return out;
     }
+    // A click, and the key's timer tick that lets the key go.
     void click(int32_t id) {
-        const auto [x, y] = centreOf(id);
-        host.pointerNow = {x, y, true, false};
-        controls.leftPress(x, y);
-        host.pointerNow.left = false;
-        controls.leftRelease(x, y);
+        clickOn(controls, host, id);
         controls.timer(PanelControls::kKeyTimer);
     }
 
