@@ -396,7 +396,7 @@ bool CFrontPanelDlg::available(PanelWindow window) const {
 }
 
 bool CFrontPanelDlg::openWindow(PanelWindow window, int) {
-    if (shutDown_ || !available(window)) return false;
+    if (shutDown_) return false;
     QDialog* d = nullptr;
     switch (window) {
         case PanelWindow::CommandSend:

@@ -81,6 +81,13 @@ constexpr bool isDial(int32_t id) {
 constexpr bool isDigit(int32_t id) {
     return id >= control::kMainDigitFirst && id <= control::kSubDigitLast;
 }
+constexpr bool isSubDigit(int32_t id) {
+    return id >= control::kSubDigitFirst && id <= control::kSubDigitLast;
+}
+// Position of a frequency digit in its readout: 1 = rightmost ... 8.
+constexpr int digitPosition(int32_t id) {
+    return id - (isSubDigit(id) ? control::kSubDigitFirst : control::kMainDigitFirst) + 1;
+}
 
 // Key-lamp message of a key (0 for id 40 and ids outside 1-81).
 constexpr uint32_t keyLampMessage(int32_t id) {

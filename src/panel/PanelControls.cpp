@@ -6,9 +6,9 @@
 #include "app/ThreadRegistry.h"
 #include "platform/WindowLink.h"
 #include "protocol/CommandBuilders.h"
+#include "protocol/LinkState.h"
 #include "protocol/RadioState.h"
 #include "protocol/StateMirror.h"
-#include "serial/CCom_Port.h"
 
 namespace zep {
 
@@ -65,10 +65,6 @@ uint32_t dialMessage(int32_t id) {
         default:
             return UM_VRF_KNOB;
     }
-}
-
-bool portConnected() {
-    return CCom_Port().isOpen() && radioState().ai.get() == 1;
 }
 
 }  // namespace
@@ -262,8 +258,7 @@ void PanelControls::popupKey(int32_t key) {
     const int32_t chosen = host_.popupMenu(*menu);
     lamp(key, 0);
     if (chosen <= 0) return;
-    menuValue_ = chosen - 1;
-    post(key, true, menuValue_);
+    post(key, true, chosen - 1);
 }
 
 void PanelControls::comKey() {
@@ -315,9 +310,9 @@ void PanelControls::deselectKnob() {
 
 void PanelControls::deselectDigit() {
     if (!isDigit(selected_)) return;
+    const bool sub = isSubDigit(selected_);
     selected_ = control::kNone;
-    digitPosition_ = 0;
-    window_.send(subDigit_ ? UM_SUB_HIGHLIGHT : UM_MAIN_HIGHLIGHT, 0, 0);
+    window_.send(sub ? UM_SUB_HIGHLIGHT : UM_MAIN_HIGHLIGHT, 0, 0);
 }
 
 void PanelControls::deselectAll() {
@@ -390,8 +385,7 @@ void PanelControls::stepKnob(int32_t amount) {
         lo = notchFine_.lower;
         hi = notchFine_.upper;
     }
-    knobValue_ = std::clamp(knobValue(selected_) + amount, lo, hi);
-    post(selected_, true, knobValue_);
+    post(selected_, true, std::clamp(knobValue(selected_) + amount, lo, hi));
 }
 
 void PanelControls::knobTick() {
@@ -418,9 +412,7 @@ void PanelControls::stepMeter(int direction) {
     // Steps from the selection the radio reports, so the knob follows changes made on the radio.
     const int32_t current = radioState().ms.get();
     const int32_t next = std::clamp(current + direction, 0, 5);
-    if (next == current) return;
-    meter_ = next;
-    post(control::kMeter, true, meter_);
+    if (next != current) post(control::kMeter, true, next);
 }
 
 // ---- Frequency digits --------------------------------------------------------------------------
@@ -428,30 +420,26 @@ void PanelControls::stepMeter(int direction) {
 void PanelControls::pressDigit(int32_t digit) {
     deselectKnob();
     if (isKey(selected_)) releaseKey();
-    const bool sub = digit >= control::kSubDigitFirst;
-    const int position = digit - (sub ? control::kSubDigitFirst : control::kMainDigitFirst) + 1;
+    const bool sub = isSubDigit(digit);
     const uint32_t highlight = sub ? UM_SUB_HIGHLIGHT : UM_MAIN_HIGHLIGHT;
     if (selected_ == digit) {
         selected_ = control::kNone;
-        digitPosition_ = 0;
         window_.send(highlight, 0, 0);
         return;
     }
-    if (isDigit(selected_) && sub != subDigit_) {
-        window_.send(subDigit_ ? UM_SUB_HIGHLIGHT : UM_MAIN_HIGHLIGHT, 0, 0);
+    if (isDigit(selected_) && sub != isSubDigit(selected_)) {
+        window_.send(sub ? UM_MAIN_HIGHLIGHT : UM_SUB_HIGHLIGHT, 0, 0);
     }
-    window_.send(highlight, static_cast<uintptr_t>(position), 0);
+    window_.send(highlight, static_cast<uintptr_t>(digitPosition(digit)), 0);
     selected_ = digit;
-    digitPosition_ = position;
-    subDigit_ = sub;
 }
 
 void PanelControls::tuneDigit(int notches) {
-    const int64_t base = subDigit_ ? radioState().fb.get() : radioState().fa.get();
-    const int64_t target = digitTuningTarget(base, digitPosition_, notches);
+    const bool sub = isSubDigit(selected_);
+    const int64_t base = sub ? radioState().fb.get() : radioState().fa.get();
+    const int64_t target = digitTuningTarget(base, digitPosition(selected_), notches);
     if (target < 0) return;
-    post(subDigit_ ? control::kSubKeypad : control::kMainKeypad, true,
-         static_cast<int32_t>(target));
+    post(sub ? control::kSubKeypad : control::kMainKeypad, true, static_cast<int32_t>(target));
 }
 
 // ---- Dials -------------------------------------------------------------------------------------

@@ -93,7 +93,6 @@ class PanelControls {
     bool busy() const;
     bool windowOpen(PanelWindow w) const { return open_[static_cast<size_t>(w)]; }
     int32_t selected() const { return selected_; }
-    int32_t meterSelection() const { return meter_; }
     NotchWindow notchFine() const { return notchFine_; }
 
     // Timer ids of the controls.
@@ -157,15 +156,10 @@ class PanelControls {
 
     int32_t selected_ = 0;
     bool bandFlag_ = false;
-    int32_t menuValue_ = 0;
-    int32_t knobValue_ = 0;
     bool decrease_ = false;
     bool repeat_ = false;
     bool knobButtonHeld_ = false;
     std::array<Dial, 4> dials_{};
-    int32_t meter_ = 0;
-    int digitPosition_ = 0;
-    bool subDigit_ = false;
     NotchWindow notchFine_{1, 71};
     bool keypadBandFlag_ = false;
     int wheelRemainder_ = 0;

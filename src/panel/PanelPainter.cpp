@@ -15,9 +15,9 @@
 #include "panel/PanelRules.h"
 #include "panel/SkinTable.h"
 #include "platform/WindowLink.h"
+#include "protocol/LinkState.h"
 #include "protocol/RadioState.h"
 #include "protocol/StateMirror.h"
-#include "serial/CCom_Port.h"
 
 namespace zep {
 
@@ -227,10 +227,9 @@ struct PanelPainter::Impl {
         if (u.stopTimer) window.killTimer(kTimerPeakHold);
         if (u.startTimerMs > 0) window.setTimer(kTimerPeakHold, u.startTimerMs);
     }
-    bool connected() const { return CCom_Port().isOpen() && radioState().ai.get() == 1; }
     void smeterUpdate() {
-        smeterDraw(smeter.update(radioState().sm[0].get(), connected(), radioState().ps.get() == 1,
-                                 menuKindValue(15)));
+        smeterDraw(smeter.update(radioState().sm[0].get(), portConnected(),
+                                 radioState().ps.get() == 1, menuKindValue(15)));
     }
 
     void dspRow(G g, const DspRow& row) {
@@ -326,7 +325,7 @@ void PanelPainter::Impl::keyLamp(int32_t key, int pressed) {
     int look = 0;
     switch (key) {
         case control::kCom:
-            look = connected() ? 2 : 0;
+            look = portConnected() ? 2 : 0;
             break;
         case control::kOnOff:
             look = rs.ps.get() == 1 ? 2 : 0;
@@ -554,8 +553,8 @@ bool PanelPainter::Impl::display(uint32_t id) {
             smeterUpdate();
             return true;
         case 0x833A:
-            element(G::KeyCom, 0, connected() ? 2 : 0);
-            if (!connected()) smeterDraw(smeter.holdEnded());
+            element(G::KeyCom, 0, portConnected() ? 2 : 0);
+            if (!portConnected()) smeterDraw(smeter.holdEnded());
             return true;
         case 0x8345:
             if (flags::menuReading.load()) return true;

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <mutex>
 
+#include "protocol/RadioState.h"
+#include "serial/CCom_Port.h"
+
 namespace zep {
 
 namespace {
@@ -43,6 +46,10 @@ void setLinkState(LinkState state) {
 void setLinkStateObserver(std::function<void(LinkState)> observer) {
     std::lock_guard lock(g_observerMutex);
     g_observer = std::move(observer);
+}
+
+bool portConnected() {
+    return CCom_Port().isOpen() && radioState().ai.get() == 1;
 }
 
 }  // namespace zep

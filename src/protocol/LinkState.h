@@ -17,4 +17,7 @@ void setLinkState(LinkState state);
 // Called on the thread that changed the state; set before the link threads start.
 void setLinkStateObserver(std::function<void(LinkState)> observer);
 
+// What the COM key shows: the port is open and the transceiver reports auto-information on.
+bool portConnected();
+
 }  // namespace zep
