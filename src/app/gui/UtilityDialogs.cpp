@@ -65,14 +65,30 @@ void focusEditAtEnd(QLineEdit* edit) {
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Entry windows
+
+EntryDialog::EntryDialog(QWidget* parent) : QDialog(parent), edit_(new QLineEdit(this)) {
+    setModal(false);
+}
+
+void EntryDialog::showEvent(QShowEvent* e) {
+    QDialog::showEvent(e);
+    focusEditAtEnd(edit_);
+}
+
+bool EntryDialog::event(QEvent* e) {
+    const bool handled = QDialog::event(e);
+    if (e->type() == QEvent::WindowActivate) focusEditAtEnd(edit_);
+    return handled;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Command Send
 
-CommandSendDialog::CommandSendDialog(QWidget* parent) : QDialog(parent) {
+CommandSendDialog::CommandSendDialog(QWidget* parent) : EntryDialog(parent) {
     setWindowTitle(QStringLiteral("Command Send"));
-    setModal(false);
 
     auto* prompt = new QLabel(stringText(105), this);
-    edit_ = new QLineEdit(this);
     edit_->setMaxLength(kMaxLength);
     edit_->setValidator(new UpperCaseValidator(edit_));
     edit_->setMinimumWidth(320);
@@ -101,27 +117,14 @@ void CommandSendDialog::reject() {
     sendToMainWindow(UM_COMMAND_SEND_CLOSED);
 }
 
-void CommandSendDialog::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    focusEditAtEnd(edit_);
-}
-
-bool CommandSendDialog::event(QEvent* e) {
-    const bool handled = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate) focusEditAtEnd(edit_);
-    return handled;
-}
-
 // ---------------------------------------------------------------------------------------------
 // VFO SET
 
-VfoSetDialog::VfoSetDialog(QWidget* parent) : QDialog(parent) {
+VfoSetDialog::VfoSetDialog(QWidget* parent) : EntryDialog(parent) {
     setWindowTitle(QStringLiteral("VFO SET"));
-    setModal(false);
 
     auto* prompt = new QLabel(stringText(102), this);
     auto* range = new QLabel(stringText(103), this);
-    edit_ = new QLineEdit(this);
     edit_->setMaxLength(kMaxDigits);
     edit_->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit_));
@@ -179,17 +182,6 @@ void VfoSetDialog::showRangeMessage() {
     // Window-modal: the entry stays blocked until the message is dismissed, without a nested
     // event loop in the caller.
     rangeMessage_->open();
-}
-
-void VfoSetDialog::showEvent(QShowEvent* e) {
-    QDialog::showEvent(e);
-    focusEditAtEnd(edit_);
-}
-
-bool VfoSetDialog::event(QEvent* e) {
-    const bool handled = QDialog::event(e);
-    if (e->type() == QEvent::WindowActivate) focusEditAtEnd(edit_);
-    return handled;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -15,26 +15,33 @@ class QShowEvent;
 // two wait boxes shown while the port comes up and while the menu values are read.
 namespace zep {
 
+// A modeless window around one text entry, which takes the focus with the caret at its end
+// whenever the window is shown or activated.
+class EntryDialog : public QDialog {
+  public:
+    QLineEdit* edit() const { return edit_; }
+
+  protected:
+    explicit EntryDialog(QWidget* parent);
+    void showEvent(QShowEvent* e) override;
+    bool event(QEvent* e) override;
+
+    QLineEdit* edit_ = nullptr;
+};
+
 // "Command Send": a raw command typed by the user goes to the send queue as typed (shown and
 // sent in upper case, no ";" added). Both OK and CANCEL notify the main window with
 // UM_COMMAND_SEND_CLOSED so that it can destroy the window.
-class CommandSendDialog : public QDialog {
+class CommandSendDialog : public EntryDialog {
   public:
     static constexpr int kMaxLength = 500;
 
     explicit CommandSendDialog(QWidget* parent = nullptr);
 
-    QLineEdit* edit() const { return edit_; }
-
     void accept() override;  // OK
     void reject() override;  // CANCEL, Esc, the close box
 
-  protected:
-    void showEvent(QShowEvent* e) override;
-    bool event(QEvent* e) override;
-
   private:
-    QLineEdit* edit_ = nullptr;
     // The command with its terminating zero, queued from here.
     char buffer_[kMaxLength + 1] = {};
 };
@@ -42,7 +49,7 @@ class CommandSendDialog : public QDialog {
 // "VFO SET": an operating frequency in Hz. A valid OK sends UM_KEYPAD_CLOSED with the frequency;
 // CANCEL and an empty OK send it with 0. An entry out of range shows a message and keeps the
 // window open.
-class VfoSetDialog : public QDialog {
+class VfoSetDialog : public EntryDialog {
   public:
     static constexpr int kMaxDigits = 8;
     static constexpr int64_t kMinHz = 30000;
@@ -56,7 +63,6 @@ class VfoSetDialog : public QDialog {
     void confirm();
     QString text() const;
 
-    QLineEdit* edit() const { return edit_; }
     // The out-of-range message; null until it was first needed. It is shown window-modal
     // without blocking the caller.
     QMessageBox* rangeMessage() const { return rangeMessage_; }
@@ -64,14 +70,9 @@ class VfoSetDialog : public QDialog {
     void accept() override;  // OK
     void reject() override;  // CANCEL, Esc, the close box
 
-  protected:
-    void showEvent(QShowEvent* e) override;
-    bool event(QEvent* e) override;
-
   private:
     void showRangeMessage();
 
-    QLineEdit* edit_ = nullptr;
     QMessageBox* rangeMessage_ = nullptr;
 };
 
