@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "serial/CommSettingsFile.h"
+
 namespace zep {
 
 std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args,
@@ -41,8 +43,7 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             int32_t baud = 0;
             const auto* end = text->data() + text->size();
             const auto r = std::from_chars(text->data(), end, baud);
-            if (r.ec != std::errc() || r.ptr != end ||
-                (baud != 4800 && baud != 9600 && baud != 19200 && baud != 38400)) {
+            if (r.ec != std::errc() || r.ptr != end || !isSupportedBitRate(baud)) {
                 error = "--baud must be 4800, 9600, 19200 or 38400";
                 return std::nullopt;
             }

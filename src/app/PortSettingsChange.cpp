@@ -6,6 +6,7 @@
 #include "protocol/CommandBuilders.h"
 #include "protocol/RadioState.h"
 #include "serial/CCom_Port.h"
+#include "serial/CommSettingsFile.h"
 
 namespace zep {
 
@@ -15,10 +16,6 @@ constexpr int kAiOffChecks = 29;
 constexpr int kAiOffCheckIntervalMs = 100;
 // Command index of the auto-information toggle.
 constexpr int kToggleAiCommand = 1;
-
-bool validBitRate(int b) {
-    return b == 4800 || b == 9600 || b == 19200 || b == 38400;
-}
 
 // Lets the port go before its settings change. With auto-information on, the transceiver is
 // first asked to stop reporting, so that it does not keep talking to a closed line.
@@ -69,7 +66,7 @@ PortChangeResult applyComSelect(int portNumber, const std::string& devicePath) {
 }
 
 PortChangeResult applyBaudRate(int bitRate) {
-    if (!validBitRate(bitRate)) return PortChangeResult::Unchanged;
+    if (!isSupportedBitRate(bitRate)) return PortChangeResult::Unchanged;
     CCom_Port port;
     if (bitRate == port.bitRate()) {
         port.saveSettings();

@@ -42,7 +42,7 @@ bool applyPortNumber(CommSettings& s, int32_t n) {
 }
 
 bool applyBitRate(CommSettings& s, int32_t b) {
-    if (b == 4800 || b == 9600 || b == 19200 || b == 38400) {
+    if (isSupportedBitRate(b)) {
         s.baud = b;
         return true;
     }

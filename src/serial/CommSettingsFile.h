@@ -18,6 +18,15 @@ inline constexpr const char* kCommSettingFile = "CommSetting.csv";
 // or the path would reach the platform's path limit (PATH_MAX).
 std::optional<std::filesystem::path> commoFilePath(const std::string& fileName);
 
+// The bit rates the transceiver's CAT port runs at.
+inline constexpr int32_t kBitRates[] = {4800, 9600, 19200, 38400};
+constexpr bool isSupportedBitRate(int32_t b) {
+    for (int32_t r : kBitRates) {
+        if (r == b) return true;
+    }
+    return false;
+}
+
 // The port settings kept in CommSetting.csv.
 struct CommSettings {
     int32_t port = 1;     // COM number 1..20
