@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include "SkinKey.h"
+
 // The built-in skin pictures, compiled in under ":/skin/<id>.png".
 
 namespace zep {
@@ -18,8 +20,5 @@ QString skinResourcePath(int id);
 // the skin tables give, otherwise the built-in one. A null image for an id the tables do not
 // name or that neither place holds.
 QImage loadSkinPicture(int id, const QString& userDir = QString());
-
-// Pure green, the transparent key of every skin picture, turned into transparency.
-QImage skinKeyToAlpha(const QImage& picture);
 
 }  // namespace zep

@@ -4,11 +4,14 @@
 #include <QFont>
 #include <QImage>
 #include <QPainterPath>
+#include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <cmath>
 #include <map>
 #include <string_view>
 
+#include "SkinKey.h"
 #include "panel/SkinTable.h"
 
 // Drawing of the panel artwork. Every picture is drawn by code from the skin tables: sizes and
@@ -16,8 +19,16 @@
 
 namespace zep::skinart {
 
+// ---- Geometry ----
+inline constexpr double kPi = 3.14159265358979;
+
+// The point at radius r from c, at an angle in degrees clockwise from up.
+inline QPointF polar(QPointF c, double r, double deg) {
+    const double a = deg * kPi / 180.0;
+    return {c.x() + r * std::sin(a), c.y() - r * std::cos(a)};
+}
+
 // ---- Colours of the panel ----
-inline const QColor kKeyGreen(0, 255, 0);
 inline const QColor kGlass(6, 11, 16);         // display window
 inline const QColor kGhost(22, 34, 45);        // unlit segments and indicators
 inline const QColor kLegend(62, 90, 112);      // fixed legends printed on the display glass
@@ -48,8 +59,6 @@ void paintThrough(QImage& img, const QImage& mask, const QColor& c);
 QImage finishOpaque(const QImage& img);
 // Final keyed picture: pixels outside the shape (coverage below one half) become pure green.
 QImage finishKeyed(const QImage& img, const QPainterPath& shape);
-// Green turned into transparency, for composing pictures over each other.
-QImage keyedToAlpha(const QImage& img);
 
 // ---- Text ----
 // Pixel font, 5 pixels tall, for display indicators and the smallest printing.
@@ -82,15 +91,11 @@ QImage drawKnob(int id, int size);
 using PictureMap = std::map<int, QImage>;
 // Every picture the tables name except the backgrounds, by id.
 PictureMap drawPictures();
-// The backdrop with its labels unlit or lit, drawn from the finished pictures.
-QImage drawBackdrop(const PictureMap& pictures, bool labelsLit);
 // A reference picture: the panel moved right by the label offset.
 QImage labelReference(const QImage& panel);
 QImage drawSplash(int width, int height);
 // All pictures including backgrounds and splash.
 PictureMap drawSkin();
-// The backdrop with one lit picture of every group, pointers and needle drawn.
-QImage drawPreview(const PictureMap& skin);
 
 // Draws a keyed picture with its green parts left out.
 void blitKeyed(QImage& dst, const QImage& picture, int x, int y);

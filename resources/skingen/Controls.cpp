@@ -14,8 +14,6 @@ namespace zep::skinart {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-
 QColor scaled(const QColor& c, double k) {
     return QColor(std::clamp(static_cast<int>(c.red() * k), 0, 255),
                   std::clamp(static_cast<int>(c.green() * k), 0, 255),
@@ -27,15 +25,22 @@ double lightAt(double deg) {
     return 0.5 + 0.5 * std::cos((deg - 315.0) * kPi / 180.0);
 }
 
-QPointF polar(QPointF c, double r, double deg) {
-    const double a = deg * kPi / 180.0;
-    return {c.x() + r * std::sin(a), c.y() - r * std::cos(a)};
-}
-
 QPainterPath disc(QPointF c, double r) {
     QPainterPath path;
     path.addEllipse(c, r, r);
     return path;
+}
+
+// A band of a ring about c between radii r0 and r1, from angle a0 to a1 in steps of a degree.
+QPainterPath ringBand(QPointF c, double r0, double r1, double a0, double a1) {
+    QPainterPath band;
+    band.moveTo(polar(c, r1, a0));
+    for (double a = a0; a <= a1; a += 1.0)
+        band.lineTo(polar(c, r1, a));
+    for (double a = a1; a >= a0; a -= 1.0)
+        band.lineTo(polar(c, r0, a));
+    band.closeSubpath();
+    return band;
 }
 
 // Ring of ridges between radius r0 and r1: lit flanks toward the light, dark grooves.
@@ -415,6 +420,31 @@ void drawPowerSymbol(QPainter& p, QPointF c, double r, const QColor& colour, dou
     p.drawLine(QPointF(c.x(), c.y() - r - 0.8), QPointF(c.x(), c.y() - 0.5));
 }
 
+// An LED on a key cap, drawn by `shape` with the painter's brush: dark, or lit in the glow's
+// core colour with a halo of `gain` around it. The raster passes of a lit LED need the cap's
+// painter ended; it is begun again afterwards with the cap's render hints.
+template <class Shape>
+void drawLed(QPainter& p, QImage& img, bool lit, const Glow& glow, const QColor& dark, double gain,
+             Shape shape) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(lit ? glow.core : dark);
+    shape(p);
+    if (!lit) return;
+    QImage ledMask = canvas(img.width(), img.height());
+    QPainter lp(&ledMask);
+    lp.setRenderHint(QPainter::Antialiasing);
+    lp.setPen(Qt::NoPen);
+    lp.setBrush(Qt::white);
+    shape(lp);
+    lp.end();
+    p.end();
+    addGlow(img, ledMask, glow.halo, 2, gain);
+    paintThrough(img, ledMask, glow.core);
+    p.begin(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+}
+
 }  // namespace
 
 QImage drawKey(SkinGroup g, int w, int h, int picture) {
@@ -477,24 +507,8 @@ QImage drawKey(SkinGroup g, int w, int h, int picture) {
     // Lamp strip across the top of mode and VFO keys.
     if (style.ledBar) {
         const QRectF led(w * 0.28, 2.5 + dy, w * 0.44, 2.0);
-        p.setPen(Qt::NoPen);
-        p.setBrush(lit ? glow.core : QColor(44, 30, 26));
-        p.drawRoundedRect(led, 1, 1);
-        if (lit) {
-            QImage ledMask = canvas(w, h);
-            QPainter lp(&ledMask);
-            lp.setRenderHint(QPainter::Antialiasing);
-            lp.setPen(Qt::NoPen);
-            lp.setBrush(Qt::white);
-            lp.drawRoundedRect(led, 1, 1);
-            lp.end();
-            p.end();
-            addGlow(img, ledMask, glow.halo, 2, 1.2);
-            paintThrough(img, ledMask, glow.core);
-            p.begin(&img);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setRenderHint(QPainter::TextAntialiasing);
-        }
+        drawLed(p, img, lit, glow, QColor(44, 30, 26), 1.2,
+                [&](QPainter& lp) { lp.drawRoundedRect(led, 1, 1); });
         textTop = 4.0;
     }
 
@@ -545,23 +559,8 @@ QImage drawKey(SkinGroup g, int w, int h, int picture) {
         case CapContent::LedOnly: {
             const bool com = style.content == CapContent::ComLed;
             const QPointF ledAt(com ? 8.0 : w / 2.0, h / 2.0 + dy);
-            p.setPen(Qt::NoPen);
-            p.setBrush(lit ? glow.core : QColor(40, 26, 22));
-            p.drawEllipse(ledAt, 2.3, 2.3);
-            if (lit) {
-                QImage ledMask = canvas(w, h);
-                QPainter lp(&ledMask);
-                lp.setRenderHint(QPainter::Antialiasing);
-                lp.setPen(Qt::NoPen);
-                lp.setBrush(Qt::white);
-                lp.drawEllipse(ledAt, 2.3, 2.3);
-                lp.end();
-                p.end();
-                addGlow(img, ledMask, glow.halo, 2, 1.4);
-                paintThrough(img, ledMask, glow.core);
-                p.begin(&img);
-                p.setRenderHint(QPainter::Antialiasing);
-            }
+            drawLed(p, img, lit, glow, QColor(40, 26, 22), 1.4,
+                    [&](QPainter& lp) { lp.drawEllipse(ledAt, 2.3, 2.3); });
             if (com) {
                 QPainter mp(&mask);
                 mp.setRenderHint(QPainter::TextAntialiasing);
@@ -647,27 +646,15 @@ QImage drawArc(int w, int h, bool lit) {
     const QPointF c(dial.x + dial.width / 2.0 - self.x, dial.y + dial.height / 2.0 - self.y);
     const double r0 = 53.0;
     const double r1 = 57.5;
-    QPainterPath band;
     const double a0 = 36.0;
     const double a1 = 110.0;
-    band.moveTo(polar(c, r1, a0));
-    for (double a = a0; a <= a1; a += 1.0)
-        band.lineTo(polar(c, r1, a));
-    for (double a = a1; a >= a0; a -= 1.0)
-        band.lineTo(polar(c, r0, a));
-    band.closeSubpath();
+    const QPainterPath band = ringBand(c, r0, r1, a0, a1);
 
     QImage img = canvas(w, h, kWell);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.fillPath(band, QColor(10, 10, 12));
-    QPainterPath core;
-    core.moveTo(polar(c, r1 - 1.2, a0 + 1));
-    for (double a = a0 + 1; a <= a1 - 1; a += 1.0)
-        core.lineTo(polar(c, r1 - 1.2, a));
-    for (double a = a1 - 1; a >= a0 + 1; a -= 1.0)
-        core.lineTo(polar(c, r0 + 1.2, a));
-    core.closeSubpath();
+    const QPainterPath core = ringBand(c, r0 + 1.2, r1 - 1.2, a0 + 1, a1 - 1);
     p.end();
     if (lit) {
         QImage mask = canvas(w, h);

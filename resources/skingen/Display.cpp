@@ -12,8 +12,6 @@ namespace zep::skinart {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-
 QPolygonF horizontal(double x0, double x1, double y, double t) {
     const double h = t / 2;
     return QPolygonF(
@@ -210,21 +208,17 @@ QImage drawMeterFace(int width, int height, int model) {
 
     // Scales are arcs about the needle's pivot, far below the face.
     const QPointF pivot(78, 168);
-    auto at = [&](double r, double deg) {
-        const double a = deg * kPi / 180.0;
-        return QPointF(pivot.x() + r * std::sin(a), pivot.y() - r * std::cos(a));
-    };
     auto angle = [](double v) { return v / 5.0 - 25.0; };
     auto arc = [&](double r, double v0, double v1, const QPen& pen) {
-        QPainterPath path(at(r, angle(v0)));
+        QPainterPath path(polar(pivot, r, angle(v0)));
         for (double v = v0; v <= v1; v += 2.0)
-            path.lineTo(at(r, angle(v)));
-        path.lineTo(at(r, angle(v1)));
+            path.lineTo(polar(pivot, r, angle(v)));
+        path.lineTo(polar(pivot, r, angle(v1)));
         p.strokePath(path, pen);
     };
     auto tick = [&](double r0, double r1, double v, const QPen& pen) {
         p.setPen(pen);
-        p.drawLine(at(r0, angle(v)), at(r1, angle(v)));
+        p.drawLine(polar(pivot, r0, angle(v)), polar(pivot, r1, angle(v)));
     };
     auto label = [&](const QString& text, QPointF c, double size, const QColor& colour) {
         p.setFont(panelFont(size));
@@ -242,14 +236,15 @@ QImage drawMeterFace(int width, int height, int model) {
     arc(rS + 1.6, 144, 255, QPen(red, 3.0, Qt::SolidLine, Qt::FlatCap));
     for (int n = 1; n <= 9; ++n) {
         tick(rS, rS + (n % 2 == 1 ? 5.5 : 3.5), 16.0 * n, inkPen);
-        if (n % 2 == 1) label(QString::number(n), at(rS + 11, angle(16.0 * n)), 8, ink);
+        if (n % 2 == 1) label(QString::number(n), polar(pivot, rS + 11, angle(16.0 * n)), 8, ink);
     }
     for (int k = 1; k <= 6; ++k) {
         const double v = 144 + 111.0 * k / 6.0;
         tick(rS, rS + (k % 2 == 0 ? 5.5 : 3.5), v, redPen);
-        if (k % 2 == 0) label("+" + QString::number(10 * k), at(rS + 11, angle(v)), 7, red);
+        if (k % 2 == 0)
+            label("+" + QString::number(10 * k), polar(pivot, rS + 11, angle(v)), 7, red);
     }
-    label("S", at(rS + 4, angle(-12)), 9, ink);
+    label("S", polar(pivot, rS + 4, angle(-12)), 9, ink);
 
     // Output power, square-law: the needle rises with the square root of the power.
     const int full = model == 252 ? 200 : 100;
@@ -260,9 +255,9 @@ QImage drawMeterFace(int width, int height, int model) {
     for (int w : marks) {
         const double v = 255.0 * std::sqrt(static_cast<double>(w) / full);
         tick(rP, rP - 4, v, inkPen);
-        label(QString::number(w), at(rP - 9, angle(v)), 7, ink);
+        label(QString::number(w), polar(pivot, rP - 9, angle(v)), 7, ink);
     }
-    label("PO", at(rP - 2, angle(-14)), 7, ink);
+    label("PO", polar(pivot, rP - 2, angle(-14)), 7, ink);
 
     // Standing-wave ratio.
     const double rW = 110;
@@ -274,9 +269,10 @@ QImage drawMeterFace(int width, int height, int model) {
     arc(rW, 110, 255, redPen);
     for (const auto& s : swr) {
         tick(rW, rW + 3.5, s.v, s.v > 110 ? redPen : inkPen);
-        label(QString::fromUtf8(s.text), at(rW - 6, angle(s.v)), 6, s.v > 110 ? red : ink);
+        label(QString::fromUtf8(s.text), polar(pivot, rW - 6, angle(s.v)), 6,
+              s.v > 110 ? red : ink);
     }
-    label("SWR", at(rW + 6, angle(-16.5)), 6, ink);
+    label("SWR", polar(pivot, rW + 6, angle(-16.5)), 6, ink);
 
     // The cowl over the needle's root, whose edge is where the needle appears.
     QPainterPath cowl;

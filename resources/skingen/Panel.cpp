@@ -13,13 +13,6 @@ namespace zep::skinart {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979;
-
-QPointF polar(QPointF c, double r, double deg) {
-    const double a = deg * kPi / 180.0;
-    return {c.x() + r * std::sin(a), c.y() - r * std::cos(a)};
-}
-
 QImage drawElement(const SkinPictureUse& u) {
     const SkinGroupInfo& g = SkinTable::group(u.group);
     switch (g.kind) {
@@ -431,10 +424,6 @@ PictureMap drawPictures() {
     return map;
 }
 
-QImage drawBackdrop(const PictureMap& pictures, bool labelsLit) {
-    return withLabels(drawPanelBase(pictures), labelsLit);
-}
-
 QImage labelReference(const QImage& panel) {
     QImage out = canvas(panel.width(), panel.height(), Qt::black);
     QPainter p(&out);
@@ -472,12 +461,12 @@ QImage drawSplash(int width, int height) {
     p.drawPath(shape);
 
     // A large tuning dial on the left, partly cut by the edge.
-    const QImage dial = keyedToAlpha(drawMainDial(177))
+    const QImage dial = skinKeyToAlpha(drawMainDial(177))
                             .scaled(560, 560, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.save();
     p.setClipPath(shape);
     p.drawImage(-120, 15, dial);
-    const QImage dimple = keyedToAlpha(drawDimple(45))
+    const QImage dimple = skinKeyToAlpha(drawDimple(45))
                               .scaled(142, 142, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.drawImage(-120 + 209 + 80, 15 + 209 - 80, dimple);
     p.restore();
@@ -518,124 +507,6 @@ QImage drawSplash(int width, int height) {
     }
     q.end();
     return finishKeyed(img, shape);
-}
-
-QImage drawPreview(const PictureMap& skin) {
-    QImage img = skin.at(kSkinBackdropId).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    auto put = [&](SkinGroup g, int pos, int picture) {
-        const SkinElement e = SkinTable::element(g, pos, picture);
-        if (e.id != 0) blitKeyed(img, skin.at(e.id), e.x, e.y);
-    };
-    // Readouts: 14,195.000 with the 100 Hz digit selected; sub 7,050.000; clarifier +0.120.
-    const std::string main = "14195000";
-    for (int i = 0; i < 7; ++i)
-        put(SkinGroup::MainDigits, i, (main[i] - '0') + (i == 5 ? 11 : 0));
-    put(SkinGroup::Main10Hz, 0, main[7] - '0');
-    const std::string sub = " 7050000";
-    for (int i = 0; i < 7; ++i) {
-        put(SkinGroup::SubDigits, i, sub[i] == ' ' ? kSkinGlyphBlank : sub[i] - '0');
-    }
-    put(SkinGroup::Sub10Hz, 0, sub[7] - '0');
-    const std::string clar = "0120";
-    for (int i = 0; i < 4; ++i)
-        put(SkinGroup::ClarDigits, i, clar[i] - '0');
-    for (int pos = 0; pos < 2; ++pos) {
-        put(SkinGroup::MainPoints, pos, 1);
-        put(SkinGroup::SubPoints, pos, 1);
-    }
-    // One lit picture of every other group.
-    for (const SkinGroupInfo& g : SkinTable::groups()) {
-        switch (g.kind) {
-            case SkinKind::Lamp:
-                put(g.group, 0, g.pictures > 2 ? 2 : 1);
-                break;
-            case SkinKind::LampColumn:
-                put(g.group, 1 % g.positions, 1);
-                break;
-            case SkinKind::LampKey:
-            case SkinKind::Arc:
-                put(g.group, 0, g.kind == SkinKind::Arc ? 1 : 2);
-                break;
-            case SkinKind::Key:
-                put(g.group, 0, g.pictures >= 6 ? 4 : g.pictures >= 3 ? 2 : 1);
-                break;
-            default:
-                break;
-        }
-    }
-    for (int i = 0; i < 21; ++i)
-        put(SkinGroup::SMeterBar, i, i < 18 ? 1 : 2);
-    for (int i = 7; i <= 10; ++i)
-        put(SkinGroup::TuningOffsetBar, i, i == 10 ? 2 : 1);
-    put(SkinGroup::DspNotchMarks, 4, 1);
-    put(SkinGroup::DspNotchMarks, 6, 1);
-    for (int i = 3; i <= 5; ++i)
-        put(SkinGroup::DspContourRows, i, 1);
-    put(SkinGroup::DspContourRows, 11 + 4, 1);
-    for (int i = 3; i <= 7; ++i)
-        put(SkinGroup::DspWidthBar, i, 1);
-    put(SkinGroup::DspShiftBar, 6, 1);
-
-    // Dials with their dots, knob pointers and the meter needle, drawn as the panel draws them.
-    auto item = [&](SkinItem it, double angle) {
-        const SkinItemInfo& info = SkinTable::item(it);
-        const SkinRect r = SkinTable::itemRect(it, angle);
-        QImage pic = skin.at(info.id);
-        if (r.width != pic.width()) {
-            pic = keyedToAlpha(pic).scaled(r.width, r.height, Qt::IgnoreAspectRatio,
-                                           Qt::SmoothTransformation);
-            QPainter p(&img);
-            p.drawImage(r.x, r.y, pic);
-        } else {
-            blitKeyed(img, pic, r.x, r.y);
-        }
-    };
-    item(SkinItem::MainDial, 0);
-    item(SkinItem::MainDialDimple, 40);
-    item(SkinItem::SubDialDot, 120);
-    item(SkinItem::ClarKnobDot, 300);
-    item(SkinItem::VrfKnobDot, 30);
-
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double rad = kSkinDegreesToRadians;
-    auto pointer = [&](int cx, int cy, int angle, int b1, int b2) {
-        const double a = angle * rad;
-        const QPointF s(cx + std::trunc(b1 * std::sin(a)), cy + std::trunc(-b1 * std::cos(a)));
-        const QPointF d(std::trunc(b2 * std::sin(a)), std::trunc(-b2 * std::cos(a)));
-        p.setPen(QPen(QColor(255, 0, 0), 2));
-        p.drawLine(s, s + d);
-    };
-    int v = 40;
-    for (const SkinKnobInfo& k : SkinTable::knobs()) {
-        pointer(k.centreX, k.centreY, SkinTable::knobAngle(k.inner, v), k.inner.b1, k.inner.b2);
-        if (k.hasOuter) {
-            pointer(k.centreX, k.centreY, SkinTable::knobAngle(k.outer, 255 - v), k.outer.b1,
-                    k.outer.b2);
-        }
-        v += 20;
-    }
-    // Meter needle at reading 150.
-    {
-        int angle = 150 / 5 + 335;
-        if (angle > 360) angle -= 360;
-        const double a = angle * rad;
-        const QPointF s(169 + std::trunc(95 * std::sin(a)), 109);
-        const QPointF d(std::trunc(70 * std::sin(a)),
-                        std::trunc(-70 * std::cos(a)) + std::trunc(-95 * std::cos(a)) + 90);
-        p.setPen(QPen(QColor(255, 0, 0), 1));
-        p.drawLine(s, s + d);
-    }
-    p.end();
-
-    // One label lit, restored from the lit reference as the panel does.
-    const QImage& litRef = skin.at(kSkinLitLabelsId);
-    const SkinLabel& label = SkinTable::labels()[0];
-    const SkinRect r = label.first;
-    QPainter lp(&img);
-    lp.drawImage(r.x - kSkinLabelOffset, r.y, litRef.copy(r.x, r.y, r.width, r.height));
-    lp.end();
-    return img.convertToFormat(QImage::Format_RGB32);
 }
 
 }  // namespace zep::skinart

@@ -105,7 +105,7 @@ QImage finishOpaque(const QImage& img) {
     for (int y = 0; y < out.height(); ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = 0; x < out.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) == 0x00FF00) line[x] = qRgb(0, 254, 0);
+            if ((line[x] & 0xFFFFFF) == kSkinTransparentRgb) line[x] = qRgb(0, 254, 0);
         }
     }
     return out;
@@ -123,26 +123,15 @@ QImage finishKeyed(const QImage& img, const QPainterPath& shape) {
         QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
         const QRgb* c = reinterpret_cast<const QRgb*>(cover.constScanLine(y));
         for (int x = 0; x < out.width(); ++x) {
-            if (qAlpha(c[x]) < 128) line[x] = qRgb(0, 255, 0);
+            if (qAlpha(c[x]) < 128) line[x] = 0xFF000000u | kSkinTransparentRgb;
         }
     }
     return out;
 }
 
-QImage keyedToAlpha(const QImage& img) {
-    QImage out = img.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < out.width(); ++x) {
-            if ((line[x] & 0xFFFFFF) == 0x00FF00) line[x] = 0;
-        }
-    }
-    return out.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-}
-
 void blitKeyed(QImage& dst, const QImage& picture, int x, int y) {
     QPainter p(&dst);
-    p.drawImage(x, y, keyedToAlpha(picture));
+    p.drawImage(x, y, skinKeyToAlpha(picture));
 }
 
 // ---- Pixel font ----

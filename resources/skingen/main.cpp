@@ -1,7 +1,7 @@
 // Draws every picture of the front panel's skin into a directory, as <id>.png, and writes
 // skin.qrc listing them under the prefix /skin. Run at build time.
 //
-// zep-skingen OUTDIR [--preview FILE]
+// zep-skingen OUTDIR
 
 #include <QDir>
 #include <QFile>
@@ -29,21 +29,10 @@ int main(int argc, char** argv) {
     qInstallMessageHandler(quietHandler);
     QGuiApplication app(argc, argv);
 
-    QString outDir;
-    QString preview;
     const QStringList args = app.arguments();
-    for (int i = 1; i < args.size(); ++i) {
-        if (args[i] == "--preview" && i + 1 < args.size()) {
-            preview = args[++i];
-        } else if (outDir.isEmpty() && !args[i].startsWith("--")) {
-            outDir = args[i];
-        } else {
-            outDir.clear();
-            break;
-        }
-    }
+    const QString outDir = args.size() == 2 && !args[1].startsWith("--") ? args[1] : QString();
     if (outDir.isEmpty()) {
-        std::fprintf(stderr, "usage: zep-skingen OUTDIR [--preview FILE]\n");
+        std::fprintf(stderr, "usage: zep-skingen OUTDIR\n");
         return 2;
     }
     if (!QDir().mkpath(outDir)) {
@@ -72,10 +61,6 @@ int main(int argc, char** argv) {
     QSaveFile file(outDir + "/skin.qrc");
     if (!file.open(QIODevice::WriteOnly) || file.write(qrc) != qrc.size() || !file.commit()) {
         std::fprintf(stderr, "zep-skingen: cannot write skin.qrc\n");
-        return 1;
-    }
-    if (!preview.isEmpty() && !zep::skinart::drawPreview(skin).save(preview, "PNG")) {
-        std::fprintf(stderr, "zep-skingen: cannot write %s\n", qPrintable(preview));
         return 1;
     }
     return 0;

@@ -24,6 +24,7 @@
 #include "app/gui/PowerEvents.h"
 #include "app/gui/UtilityDialogs.h"
 #include "panel/PanelPainter.h"
+#include "panel/SkinTable.h"
 #include "protocol/Anl_Send_Thread.h"
 #include "protocol/LinkState.h"
 
@@ -56,7 +57,7 @@ class CFrontPanelDlg::View final : public QWidget {
   public:
     View(const QImage& canvas, PanelControls& controls, QWidget* parent)
         : QWidget(parent), canvas_(canvas), controls_(controls) {
-        setFixedSize(kWidth, kHeight);
+        setFixedSize(kPanelWidth, kPanelHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
     }
@@ -107,7 +108,7 @@ class CFrontPanelDlg::View final : public QWidget {
 CFrontPanelDlg::CFrontPanelDlg(PanelOptions options, QWidget* parent)
     : QWidget(parent),
       options_(std::move(options)),
-      canvas_(kWidth, kHeight, QImage::Format_RGB32),
+      canvas_(kPanelWidth, kPanelHeight, QImage::Format_RGB32),
       core_(*this,
             [this](const char* text) {
                 if (errorPresenter_) {
@@ -213,7 +214,8 @@ void CFrontPanelDlg::showSplash() {
     auto* label = new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAttribute(Qt::WA_DeleteOnClose);
-    QImage scaled = picture.scaled(kWidth, 400, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage scaled = picture.scaled(kSkinSplashTarget.width, kSkinSplashTarget.height,
+                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     label->setPixmap(QPixmap::fromImage(scaled));
     label->show();
     splash_ = label;

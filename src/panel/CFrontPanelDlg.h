@@ -44,9 +44,6 @@ class CFrontPanelDlg final : public QWidget,
                              private WindowTimerActions,
                              private PanelHost {
   public:
-    static constexpr int kWidth = 1024;
-    static constexpr int kHeight = 335;
-
     explicit CFrontPanelDlg(PanelOptions options, QWidget* parent = nullptr);
     ~CFrontPanelDlg() override;
 

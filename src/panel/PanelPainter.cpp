@@ -4,6 +4,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 #include "SkinResources.h"
@@ -143,10 +144,10 @@ struct PanelPainter::Impl {
 
     // A knob redrawn whole: picture, then its pointers.
     void knob(Knob k, int inner, int outer = 0) {
-        const KnobGeometry g = knobGeometry(k);
-        transparentDraw(g.picture, g.left, g.top, g.size, g.size);
+        const SkinKnobInfo& info = SkinTable::knob(k);
+        transparentDraw(info.id, info.rect.x, info.rect.y, info.rect.width, info.rect.height);
         line(knobInnerPointer(k, inner), 2);
-        if (knobHasOuter(k)) line(knobOuterPointer(k, outer), 2);
+        if (info.hasOuter) line(knobOuterPointer(k, outer), 2);
     }
 
     // The NB/SQL knob shows the noise-blanker level of the selected band and keeps it as the
@@ -203,12 +204,8 @@ struct PanelPainter::Impl {
 
     void modes() {
         RadioState& rs = radioState();
-        const ModeLooks keys = modeLooks(modeKeysMode(rs.vs.get(), rs.md[0].get(), rs.md[1].get()));
-        constexpr G kKeys[6] = {G::KeyLsb, G::KeyUsb, G::KeyCw, G::KeyAmFm, G::KeyRtty, G::KeyPkt};
-        if (keys.draw) {
-            for (int i = 0; i < 6; ++i)
-                element(kKeys[i], 0, keys.keyPicture[i]);
-        }
+        for (int32_t key = control::kLsb; key <= control::kPkt; ++key)
+            keyLamp(key, 0);
         const ModeLooks sub = modeLooks(rs.md[1].get());
         constexpr G kLamps[7] = {G::SubLsb, G::SubUsb,  G::SubCw, G::SubAm,
                                  G::SubFm,  G::SubRtty, G::SubPkt};
@@ -232,10 +229,6 @@ struct PanelPainter::Impl {
                                  radioState().ps.get() == 1, menuKindValue(15)));
     }
 
-    void dspRow(G g, const DspRow& row) {
-        for (int i = 0; i < kDspSegments; ++i)
-            element(g, i, row[static_cast<size_t>(i)]);
-    }
     void shiftBar() {
         if (flags::menuReading.load()) return;
         const int lit = shiftSegment(radioState().is_offset.get(), radioState().md[0].get());
@@ -298,19 +291,31 @@ struct PanelPainter::Impl {
         if (angle < 360) item(dot, angle);
     }
     void restoreLabel(bool lit, int index) {
-        const LabelRegion* r = labelRegion(index);
-        if (r == nullptr) return;
+        const std::span<const SkinLabel> labels = SkinTable::labels();
+        if (index < 0 || index >= static_cast<int>(labels.size())) return;
+        const SkinLabel& label = labels[static_cast<size_t>(index)];
         labelLit = lit;
         labelIndex = index;
         const QImage* ref = picture(lit ? kSkinLitLabelsId : kSkinUnlitLabelsId);
         if (ref == nullptr) return;
         QPainter p(&canvas);
-        auto copy = [&](int x, int y, int w, int h) {
-            p.drawImage(QPoint(x - kLabelShiftX, y), *ref, QRect(x, y, w, h));
-            changed(QRect(x - kLabelShiftX, y, w, h));
+        auto copy = [&](const SkinRect& r) {
+            const SkinRect w = SkinTable::labelOnWindow(r);
+            p.drawImage(QPoint(w.x, w.y), *ref, QRect(r.x, r.y, r.width, r.height));
+            changed(QRect(w.x, w.y, w.width, w.height));
         };
-        copy(r->x, r->y, r->w, r->h);
-        if (r->second) copy(r->x2, r->y2, r->w2, r->h2);
+        copy(label.first);
+        if (label.hasSecond) copy(label.second);
+    }
+    // The dials and the keys that always show their released look, as the start-up paint and
+    // the full redraw leave them; the small dials without their dots.
+    void dialsAndPlainKeys(int mainAngle) {
+        mainDial(mainAngle);
+        smallDial(SkinItem::SubDial, SkinItem::SubDialDot, 360);
+        smallDial(SkinItem::ClarKnob, SkinItem::ClarKnobDot, 360);
+        smallDial(SkinItem::VrfKnob, SkinItem::VrfKnobDot, 360);
+        for (G key : kPlainKeys)
+            element(key, 0, 0);
     }
 
     bool display(uint32_t id);
@@ -318,7 +323,7 @@ struct PanelPainter::Impl {
 };
 
 // A key's lamp: released (0) or pressed (1), moved to its lit look while the state it shows is
-// on, by the same rules as the display updates.
+// on. The display updates draw their keys through it, released.
 void PanelPainter::Impl::keyLamp(int32_t key, int pressed) {
     if (key < 1 || key > control::kLastKey || key == control::kTxwRelease) return;
     RadioState& rs = radioState();
@@ -381,13 +386,9 @@ bool PanelPainter::Impl::display(uint32_t id) {
             clarifierLampsAndMarks();
             return true;
         case 0x8304: {
+            for (int32_t key = control::kSubSectionFirst; key <= control::kSubSectionLast; ++key)
+                keyLamp(key, 0);
             const SubSectionLooks s = subSectionLooks(rs.sf.get());
-            constexpr G kLeft[4] = {G::KeySubBand, G::KeySubMhz, G::KeySubGrp, G::KeySubMch};
-            constexpr G kRight[4] = {G::KeySubBandR, G::KeySubMhzR, G::KeySubFastR, G::KeySubAbR};
-            for (int i = 0; i < 4; ++i) {
-                element(kLeft[i], 0, s.left[i]);
-                element(kRight[i], 0, s.right[i]);
-            }
             element(G::SubDialArc, 0, s.arc);
             lamp(G::SubFast, s.fastLamp);
             return true;
@@ -409,14 +410,10 @@ bool PanelPainter::Impl::display(uint32_t id) {
         case 0x8308:
             lamp(G::Dnr, rs.nr[0].get());
             return true;
-        case 0x8309: {
-            const LampPair l = txLamps(rs.ft.get());
-            if (l.draw) {
-                element(G::MainTxLamp, 0, l.first);
-                element(G::SubTxLamp, 0, l.second);
-            }
+        case 0x8309:
+            keyLamp(control::kMainTx, 0);
+            keyLamp(control::kSubTx, 0);
             return true;
-        }
         case 0x830A: {
             const LampPair l = rxLamps(rs.fr.get());
             if (l.draw) {
@@ -431,14 +428,12 @@ bool PanelPainter::Impl::display(uint32_t id) {
         case 0x830D:
             lamp(G::Fast, rs.fs.get());
             return true;
-        case 0x830E: {
-            const LampPair ab = abKeys(rs.vs.get());
-            element(G::KeyA, 0, ab.first);
-            element(G::KeyB, 0, ab.second);
+        case 0x830E:
+            keyLamp(control::kKeyA, 0);
+            keyLamp(control::kKeyB, 0);
             modes();
             nbSqlKnob();
             return true;
-        }
         case 0x830F:
             lamp(G::Nar, rs.na[0].get());
             lamp(G::SubNar, rs.na[1].get());
@@ -475,10 +470,10 @@ bool PanelPainter::Impl::display(uint32_t id) {
             element(G::Tuner, 0, std::clamp(rs.ac.get(), 0, 2));
             return true;
         case 0x831A:
-            element(G::KeyMox, 0, rs.mx.get() != 0 ? 2 : 0);
+            keyLamp(control::kMox, 0);
             return true;
         case 0x831B:
-            element(G::KeyVox, 0, rs.vx.get() != 0 ? 2 : 0);
+            keyLamp(control::kVox, 0);
             return true;
         case 0x831C:
             lamp(G::BkIn, rs.bi.get());
@@ -553,7 +548,7 @@ bool PanelPainter::Impl::display(uint32_t id) {
             smeterUpdate();
             return true;
         case 0x833A:
-            element(G::KeyCom, 0, portConnected() ? 2 : 0);
+            keyLamp(control::kCom, 0);
             if (!portConnected()) smeterDraw(smeter.holdEnded());
             return true;
         case 0x8345:
@@ -566,7 +561,7 @@ bool PanelPainter::Impl::display(uint32_t id) {
             knob(Knob::Meter, rs.ms.get());
             return true;
         case 0x8347:
-            element(G::KeyOnOff, 0, rs.ps.get() == 1 ? 2 : 0);
+            keyLamp(control::kOnOff, 0);
             if (rs.ps.get() != 1) smeterDraw(smeter.holdEnded());
             return true;
         case 0x8348: {
@@ -613,8 +608,8 @@ bool PanelPainter::loadSkin() {
 
 QImage PanelPainter::splashPicture() const {
     initSkinResources();
-    QImage img = loadSkinPicture(kSkinSplashId, impl_->skinDir);
-    return img.isNull() ? img : skinKeyToAlpha(img);
+    const QImage* img = impl_->picture(kSkinSplashId);
+    return img != nullptr ? *img : QImage();
 }
 
 bool PanelPainter::handle(uint32_t id, uintptr_t wParam, intptr_t lParam) {
@@ -661,12 +656,7 @@ void PanelPainter::drawSubReadout() {
 void PanelPainter::startupPaint() {
     for (uint32_t id : kStartupOrder)
         impl_->display(id);
-    impl_->mainDial(0);
-    impl_->smallDial(SkinItem::SubDial, SkinItem::SubDialDot, 360);
-    impl_->smallDial(SkinItem::ClarKnob, SkinItem::ClarKnobDot, 360);
-    impl_->smallDial(SkinItem::VrfKnob, SkinItem::VrfKnobDot, 360);
-    for (G key : kPlainKeys)
-        impl_->element(key, 0, 0);
+    impl_->dialsAndPlainKeys(0);
     impl_->element(G::Contour, 0, 1);
     impl_->lamp(G::Notch, 1);
     impl_->lamp(G::Width, 1);
@@ -685,16 +675,12 @@ void PanelPainter::fullRedraw() {
     impl_->smeter.reset();
     for (uint32_t id : kFullRedrawOrder)
         impl_->display(id);
-    impl_->mainDial(impl_->mainDialAngle);
-    impl_->smallDial(SkinItem::SubDial, SkinItem::SubDialDot, 360);
-    impl_->smallDial(SkinItem::ClarKnob, SkinItem::ClarKnobDot, 360);
-    impl_->smallDial(SkinItem::VrfKnob, SkinItem::VrfKnobDot, 360);
-    for (G key : kPlainKeys)
-        impl_->element(key, 0, 0);
-    impl_->display(0x8347);
-    impl_->display(0x833A);
-    impl_->display(0x831A);
-    impl_->display(0x831B);
+    impl_->dialsAndPlainKeys(impl_->mainDialAngle);
+    // The keys alone: the S-meter bar these updates would also redraw is drawn at the end.
+    impl_->keyLamp(control::kOnOff, 0);
+    impl_->keyLamp(control::kCom, 0);
+    impl_->keyLamp(control::kMox, 0);
+    impl_->keyLamp(control::kVox, 0);
     impl_->display(0x8345);
     impl_->display(0x8304);
     impl_->display(0x830E);

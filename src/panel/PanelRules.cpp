@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <span>
 
 #include "panel/SkinTable.h"
 
@@ -20,58 +19,10 @@ double radians(int angleDeg) {
     return angleDeg * kSkinDegreesToRadians;
 }
 
-// Top-left of one of the skin's dot items turned to an angle.
-Point dotAt(SkinItem dot, int angleDeg) {
-    const SkinRect r = SkinTable::itemRect(dot, angleDeg);
-    return Point{r.x, r.y};
-}
-
-// The knobs are the skin's knobs: the same numbers under the display rules' names.
-static_assert(kKnobCount == static_cast<int>(SkinKnob::Count));
-constexpr bool sameKnob(Knob k, SkinKnob s) {
-    return static_cast<int>(k) == static_cast<int>(s);
-}
-static_assert(sameKnob(Knob::Meter, SkinKnob::Meter));
-static_assert(sameKnob(Knob::MoniProc, SkinKnob::MoniProc));
-static_assert(sameKnob(Knob::SpeedPitch, SkinKnob::SpeedPitch));
-static_assert(sameKnob(Knob::NbSql, SkinKnob::NbSql));
-static_assert(sameKnob(Knob::MicRfPwr, SkinKnob::MicRfPower));
-static_assert(sameKnob(Knob::VoxDelay, SkinKnob::VoxDelay));
-static_assert(sameKnob(Knob::AfRfSub, SkinKnob::SubAfRfGain));
-static_assert(sameKnob(Knob::AfRfMain, SkinKnob::MainAfRfGain));
-static_assert(sameKnob(Knob::ShiftWidth, SkinKnob::ShiftWidth));
-static_assert(sameKnob(Knob::Notch, SkinKnob::Notch));
-static_assert(sameKnob(Knob::ContourDnr, SkinKnob::ContourDnr));
-static_assert(sameKnob(Knob::SubSql, SkinKnob::SubSql));
-
-const SkinKnobInfo& skinKnob(Knob knob) {
-    return SkinTable::knob(static_cast<SkinKnob>(knob));
-}
-
 // The stroke of one pointer of a knob for a value on the pointer's scale.
 Segment knobStroke(const SkinKnobInfo& k, const SkinKnobScale& scale, int value) {
     return pointerSegment(SkinTable::knobAngle(scale, value), k.centreX, k.centreY, 0, scale.b1, 0,
                           scale.b2);
-}
-
-// The label regions, their number and their shift on the window are the skin's.
-static_assert(kLabelCount == kSkinLabelCount);
-static_assert(kLabelShiftX == kSkinLabelOffset);
-
-// The skin's label table in the display rules' form, built on first use.
-const std::array<LabelRegion, kLabelCount>& labelRegions() {
-    static const std::array<LabelRegion, kLabelCount> regions = [] {
-        std::array<LabelRegion, kLabelCount> out{};
-        const std::span<const SkinLabel> labels = SkinTable::labels();
-        for (int i = 0; i < kLabelCount; ++i) {
-            const SkinLabel& l = labels[i];
-            out[i] =
-                LabelRegion{l.first.x,  l.first.y,  l.first.width,  l.first.height, l.hasSecond,
-                            l.second.x, l.second.y, l.second.width, l.second.height};
-        }
-        return out;
-    }();
-    return regions;
 }
 
 // clang-format off
@@ -221,62 +172,23 @@ Segment meterNeedle(int reading) {
     return Segment{sx, sy, sx + trunc0(70 * s), sy + trunc0(-70 * c) + trunc0(-95 * c) + 90};
 }
 
-KnobGeometry knobGeometry(Knob knob) {
-    const SkinKnobInfo& k = skinKnob(knob);
-    return KnobGeometry{.picture = k.id,
-                        .left = k.rect.x,
-                        .top = k.rect.y,
-                        .size = k.rect.width,
-                        .cx = k.centreX,
-                        .cy = k.centreY,
-                        .innerMin = k.inner.min,
-                        .innerMax = k.inner.max,
-                        .innerB1 = k.inner.b1,
-                        .innerB2 = k.inner.b2,
-                        .hasOuter = k.hasOuter,
-                        .outerMin = k.outer.min,
-                        .outerMax = k.outer.max,
-                        .outerB1 = k.outer.b1,
-                        .outerB2 = k.outer.b2};
-}
-
-bool knobHasOuter(Knob knob) {
-    return skinKnob(knob).hasOuter;
-}
-
 int knobInnerAngle(Knob knob, int value) {
-    return SkinTable::knobAngle(skinKnob(knob).inner, value);
+    return SkinTable::knobAngle(SkinTable::knob(knob).inner, value);
 }
 
 int knobOuterAngle(Knob knob, int value) {
-    const SkinKnobInfo& k = skinKnob(knob);
+    const SkinKnobInfo& k = SkinTable::knob(knob);
     return k.hasOuter ? SkinTable::knobAngle(k.outer, value) : -1;
 }
 
 Segment knobInnerPointer(Knob knob, int value) {
-    const SkinKnobInfo& k = skinKnob(knob);
+    const SkinKnobInfo& k = SkinTable::knob(knob);
     return knobStroke(k, k.inner, value);
 }
 
 Segment knobOuterPointer(Knob knob, int value) {
-    const SkinKnobInfo& k = skinKnob(knob);
+    const SkinKnobInfo& k = SkinTable::knob(knob);
     return k.hasOuter ? knobStroke(k, k.outer, value) : Segment{0, 0, 0, 0};
-}
-
-Point mainDimple(int angleDeg) {
-    return dotAt(SkinItem::MainDialDimple, angleDeg);
-}
-
-Point subDialDot(int angleDeg) {
-    return dotAt(SkinItem::SubDialDot, angleDeg);
-}
-
-Point clarKnobDot(int angleDeg) {
-    return dotAt(SkinItem::ClarKnobDot, angleDeg);
-}
-
-Point vrfKnobDot(int angleDeg) {
-    return dotAt(SkinItem::VrfKnobDot, angleDeg);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -292,8 +204,8 @@ Readout frequencyReadout(int64_t hz, int highlight) {
     const int highlighted = highlight != 0 ? 8 - highlight : -1;
     for (int i = 0; i < 8; ++i) {
         const char ch = r.text[i];
-        const int glyph = (ch >= '0' && ch <= '9') ? ch - '0' : kGlyphBlank;
-        r.glyph[i] = glyph + (i == highlighted ? kGlyphHighlight : 0);
+        const int glyph = (ch >= '0' && ch <= '9') ? ch - '0' : kSkinGlyphBlank;
+        r.glyph[i] = glyph + (i == highlighted ? kSkinGlyphHighlight : 0);
     }
     r.mhzPointLit = r.text[1] != ' ';
     r.khzPointLit = true;
@@ -553,13 +465,6 @@ ClarifierSigns clarifierSigns(int offsetHz) {
 MemoryLamps memoryLamps(int memoryState) {
     if (memoryState < 0 || memoryState > 4) return MemoryLamps{0, 0, false};
     return MemoryLamps{memoryState == 0 ? 1 : 0, memoryState == 1 ? 1 : 0, true};
-}
-
-// ---------------------------------------------------------------------------------------------
-
-const LabelRegion* labelRegion(int index) {
-    if (index < 0 || index >= kLabelCount) return nullptr;
-    return &labelRegions()[index];
 }
 
 }  // namespace zep

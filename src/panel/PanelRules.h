@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "panel/SkinTable.h"
+
 // Display rules of the front panel: which picture goes where for a given radio value. Pure
 // functions and small value types only, so every rule runs without a display; the window just
 // blits what these decide. Picture numbers follow the skin's conventions (0 dark or released,
@@ -10,17 +12,12 @@
 
 namespace zep {
 
-struct Point {
-    int x;
-    int y;
-};
-
 struct Segment {
     int x0, y0, x1, y1;
 };
 
 // ---------------------------------------------------------------------------------------------
-// Pointers, knobs, meter needle, dials
+// Pointers, knobs, meter needle
 
 // Knob pointer: from S = (cx + trunc(a1 cos + b1 sin), cy + trunc(a1 sin - b1 cos)) to S + D,
 // D = (trunc(a2 cos + b2 sin), trunc(a2 sin - b2 cos)); angle in degrees clockwise from up.
@@ -31,39 +28,10 @@ int meterNeedleAngle(int reading);
 // The needle line of the analog meter for a reading 0-255.
 Segment meterNeedle(int reading);
 
-// The panel's knobs, numbered as the skin's knob table (SkinKnob) that describes them.
-enum class Knob {
-    Meter,
-    MoniProc,
-    SpeedPitch,
-    NbSql,
-    MicRfPwr,
-    VoxDelay,
-    AfRfSub,
-    AfRfMain,
-    ShiftWidth,
-    Notch,
-    ContourDnr,
-    SubSql,
-};
-inline constexpr int kKnobCount = 12;
+// The panel's knobs are the skin's: SkinTable::knob(k) gives where each is drawn, its ranges
+// and its pointer lengths.
+using Knob = SkinKnob;
 
-// Where a concentric knob is drawn and how long its pointers are, taken from the skin's knob
-// table. `hasOuter` false: one pointer, and every outer field is 0.
-struct KnobGeometry {
-    int picture;  // bitmap id of the knob body
-    int left, top;
-    int size;  // the body is size x size pixels
-    int cx, cy;
-    int innerMin, innerMax;
-    int innerB1, innerB2;
-    bool hasOuter;
-    int outerMin, outerMax;
-    int outerB1, outerB2;
-};
-
-KnobGeometry knobGeometry(Knob knob);
-bool knobHasOuter(Knob knob);
 // Angle of the inner (or only) pointer: the value is clamped to the knob's range first.
 int knobInnerAngle(Knob knob, int value);
 // Angle of the outer pointer; -1 for a knob without one.
@@ -73,23 +41,12 @@ int knobOuterAngle(Knob knob, int value);
 Segment knobInnerPointer(Knob knob, int value);
 Segment knobOuterPointer(Knob knob, int value);
 
-// Top-left corners of the dial dots for an angle in degrees (any angle for the main dial; the
-// three small knobs draw no dot at 360 or above, which the caller decides). Each is where the
-// skin's item table puts the dot (SkinTable::itemRect of MainDialDimple, SubDialDot, ClarKnobDot,
-// VrfKnobDot).
-Point mainDimple(int angleDeg);
-Point subDialDot(int angleDeg);
-Point clarKnobDot(int angleDeg);
-Point vrfKnobDot(int angleDeg);
-
 // ---------------------------------------------------------------------------------------------
 // Readouts
 
-inline constexpr int kGlyphBlank = 10;
-inline constexpr int kGlyphHighlight = 11;
-
-// One frequency readout: glyph[0..6] for the large digits, glyph[7] for the small 10 Hz digit,
-// the two decimal points, and the formatted text (the first eight characters of "%8d").
+// One frequency readout: glyph[0..6] for the large digits, glyph[7] for the small 10 Hz digit
+// (glyph numbers as the skin's: kSkinGlyphBlank, kSkinGlyphHighlight + digit), the two decimal
+// points, and the formatted text (the first eight characters of "%8d").
 struct Readout {
     int glyph[8];
     bool mhzPointLit;
@@ -132,7 +89,6 @@ class SMeterBar {
     void reset();
 
     int current() const { return current_; }
-    int previous() const { return previous_; }
     int holdLevel() const { return hold_; }  // 0 = no hold
 
   private:
@@ -250,23 +206,5 @@ struct MemoryLamps {
     bool draw;
 };
 MemoryLamps memoryLamps(int memoryState);
-
-// ---------------------------------------------------------------------------------------------
-// Knob function labels
-
-// One label region of the reference pictures; `second` when a second rectangle goes with it
-// (x2, y2, w2, h2 are 0 without one). The regions are the skin's label table (SkinLabel), and
-// both constants below are the skin's (kSkinLabelCount, kSkinLabelOffset).
-struct LabelRegion {
-    int x, y, w, h;
-    bool second;
-    int x2, y2, w2, h2;
-};
-inline constexpr int kLabelCount = 21;
-// The reference pictures sit this many pixels right of the panel: a region at x is copied to
-// x - kLabelShiftX on the window.
-inline constexpr int kLabelShiftX = 3;
-// The label region `index` (0-20); null for any other index.
-const LabelRegion* labelRegion(int index);
 
 }  // namespace zep

@@ -378,11 +378,11 @@ constexpr SkinGroupInfo multi(SkinGroup g, const char* label, SkinKind kind, con
 
 template <std::size_t N, std::size_t M>
 constexpr SkinGroupInfo bar(SkinGroup g, const char* label, const std::array<R, N>& rects,
-                            const int (&ids)[M], SkinShape shape = SkinShape::PositionsByIds) {
+                            const int (&ids)[M]) {
     return {g,
             label,
             SkinKind::Segments,
-            shape,
+            SkinShape::PositionsByIds,
             SkinOrder::PositionMajor,
             static_cast<int>(N),
             static_cast<int>(M),
@@ -396,6 +396,7 @@ constexpr SkinGroupInfo bar(SkinGroup g, const char* label, const std::array<R, 
 template <std::size_t N, std::size_t P>
 constexpr SkinGroupInfo column(SkinGroup g, const char* label, const R (&rects)[N],
                                const int (&ids)[N], const char* const (&rows)[P]) {
+    static_assert(N % P == 0, "every row of a lamp column has the same number of pictures");
     return {g,
             label,
             SkinKind::LampColumn,
@@ -407,21 +408,6 @@ constexpr SkinGroupInfo column(SkinGroup g, const char* label, const R (&rects)[
             std::span<const int>(ids, N),
             std::span<const R>(rects, N),
             std::span<const char* const>(rows, P)};
-}
-
-constexpr SkinGroupInfo lamp(SkinGroup g, const char* label, const R (&rects)[1],
-                             std::span<const int> ids) {
-    return {g,
-            label,
-            SkinKind::Lamp,
-            SkinShape::SharedRect,
-            SkinOrder::PositionMajor,
-            1,
-            static_cast<int>(ids.size()),
-            1,
-            ids,
-            std::span<const R>(rects, 1),
-            kNoRows};
 }
 
 constexpr SkinGroupInfo key(SkinGroup g, const char* label, const R (&rects)[1],
@@ -437,6 +423,11 @@ constexpr SkinGroupInfo key(SkinGroup g, const char* label, const R (&rects)[1],
             ids,
             std::span<const R>(rects, 1),
             kNoRows};
+}
+
+constexpr SkinGroupInfo lamp(SkinGroup g, const char* label, const R (&rects)[1],
+                             std::span<const int> ids) {
+    return key(g, label, rects, ids, SkinKind::Lamp);
 }
 
 using S = SkinGroup;
@@ -511,8 +502,7 @@ const SkinGroupInfo kGroups[] = {
     bar(S::SMeterBar, "S-meter bar", kSMeterRects, kSMeterIds),
     bar(S::TuningOffsetBar, "tuning-offset bar", kTuningRects, kTuningIds),
     bar(S::DspNotchMarks, "DSP notch marks", kNotchMarkRects, kMarkIds),
-    bar(S::DspContourRows, "DSP contour/APF rows", kContourRowRects, kMarkIds,
-        SkinShape::PlainPair),
+    bar(S::DspContourRows, "DSP contour/APF rows", kContourRowRects, kMarkIds),
     bar(S::DspWidthBar, "DSP width bar", kWidthBarRects, kDspBarIds),
     bar(S::DspShiftBar, "DSP shift bar", kShiftBarRects, kDspBarIds),
     key(S::KeyOnOff, "ON/OFF", kOnOffRects, kOnOffIds),
@@ -661,7 +651,7 @@ constexpr SkinKnobInfo kKnobs[] = {
      true,
      {0, 15, 207, 2026, 0, 100, 18, 5}},
     {N::NbSql, "NB/SQL", 465, {318, 176, 47, 47}, 341, 199, gain(12), true, gain(18)},
-    {N::MicRfPower, "MIC/RF PWR", 465, {27, 249, 47, 47}, 50, 272, gain(12), true, gain(18)},
+    {N::MicRfPwr, "MIC/RF PWR", 465, {27, 249, 47, 47}, 50, 272, gain(12), true, gain(18)},
     {N::VoxDelay,
      "VOX/DELAY",
      465,
@@ -671,24 +661,8 @@ constexpr SkinKnobInfo kKnobs[] = {
      gain(12),
      true,
      {0, 5000, 207, 6, 0, 100, 18, 5}},
-    {N::SubAfRfGain,
-     "AF/RF GAIN (sub)",
-     465,
-     {241, 249, 47, 47},
-     264,
-     272,
-     gain(12),
-     true,
-     gain(18)},
-    {N::MainAfRfGain,
-     "AF/RF GAIN (main)",
-     465,
-     {318, 249, 47, 47},
-     340,
-     272,
-     gain(12),
-     true,
-     gain(18)},
+    {N::AfRfSub, "AF/RF GAIN (sub)", 465, {241, 249, 47, 47}, 264, 272, gain(12), true, gain(18)},
+    {N::AfRfMain, "AF/RF GAIN (main)", 465, {318, 249, 47, 47}, 340, 272, gain(12), true, gain(18)},
     {N::ShiftWidth,
      "SHIFT/WIDTH",
      465,
@@ -768,14 +742,12 @@ static_assert(labelsWellFormed());
 std::vector<SkinPictureUse> collectUses() {
     std::vector<SkinPictureUse> uses;
     for (const SkinGroupInfo& g : kGroups) {
-        const int n = SkinTable::elementCount(g.group);
-        for (int i = 0; i < n; ++i) {
-            const SkinElement e = SkinTable::element(g.group, i);
-            const bool byPicture = g.order == SkinOrder::PictureMajor;
-            const int p = byPicture ? i % g.positions : i / g.pictures;
-            const int s = byPicture ? i / g.positions : i % g.pictures;
-            uses.push_back({e.id, e.width, e.height, SkinPictureRole::Element, g.group, p, s,
-                            SkinItem::Count});
+        for (int p = 0; p < g.positions; ++p) {
+            for (int s = 0; s < g.pictures; ++s) {
+                const SkinElement e = SkinTable::element(g.group, p, s);
+                uses.push_back({e.id, e.width, e.height, SkinPictureRole::Element, g.group, p, s,
+                                SkinItem::Count});
+            }
         }
     }
     for (const SkinItemInfo& it : kItems) {
@@ -847,7 +819,6 @@ SkinElement SkinTable::element(SkinGroup g, int index) {
             r = info.rects[0];
             break;
         case SkinShape::PositionsByIds:
-        case SkinShape::PlainPair:
             id = info.ids[index % info.pictures];
             r = info.rects[index / info.pictures];
             break;

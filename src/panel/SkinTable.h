@@ -49,9 +49,6 @@ struct SkinRect {
     int width = 0;
     int height = 0;
 
-    constexpr bool contains(int px, int py) const {
-        return px >= x && px < x + width && py >= y && py < y + height;
-    }
     constexpr bool intersects(const SkinRect& o) const {
         return x < o.x + o.width && o.x < x + width && y < o.y + o.height && o.y < y + height;
     }
@@ -77,7 +74,6 @@ enum class SkinShape : std::uint8_t {
     OneRectPerId,    // element i = ids[i] at rects[i]
     SharedRect,      // every id at rects[0]
     PositionsByIds,  // every id at every rectangle
-    PlainPair,       // the two mark-line pictures at the group's own rectangles
 };
 
 // Where the element of position p, picture s sits in a group of P positions, S pictures.
@@ -298,16 +294,16 @@ struct SkinItemInfo {
 
 // Knobs with one or two pointers. Angle of a pointer = base + (mul * v + add) / div for the
 // value clamped to [min, max], less 360 when above 360. This table is the one description of
-// the knobs: the generator draws them from it and the panel's display rules read it too.
+// the knobs: the generator draws them from it and the panel draws and turns them by it.
 enum class SkinKnob : int {
     Meter,
     MoniProc,
     SpeedPitch,
     NbSql,
-    MicRfPower,
+    MicRfPwr,
     VoxDelay,
-    SubAfRfGain,
-    MainAfRfGain,
+    AfRfSub,
+    AfRfMain,
     ShiftWidth,
     Notch,
     ContourDnr,
@@ -340,8 +336,8 @@ struct SkinKnobInfo {
 
 // A region of the label references that lights to show which function a knob turns. The
 // rectangles are in reference-picture pixels; on the window they sit kSkinLabelOffset to the
-// left. The table holds kSkinLabelCount labels, label i at index i; the panel's display rules
-// read their regions from it.
+// left. The table holds kSkinLabelCount labels, label i at index i; the panel copies their
+// regions from the references by it.
 inline constexpr int kSkinLabelCount = 21;
 struct SkinLabel {
     int index;

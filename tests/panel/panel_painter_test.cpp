@@ -95,7 +95,7 @@ TEST_F(PanelPainterTest, HighlightedDigitAndDarkPointBelowOneMegahertz) {
     radioState().fa.set(999999);
     painter.handle(0x85C9, 3, 0);  // the 1 kHz digit
     const Readout r = frequencyReadout(999999, 3);
-    EXPECT_EQ(r.glyph[5], 9 + kGlyphHighlight);
+    EXPECT_EQ(r.glyph[5], 9 + kSkinGlyphHighlight);
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(shows(SkinGroup::MainDigits, i, r.glyph[i])) << i;
     EXPECT_TRUE(shows(SkinGroup::MainPoints, 0, 0));  // MHz point dark
@@ -122,8 +122,8 @@ TEST_F(PanelPainterTest, KnobPointersFollowTheirValuesClamped) {
     // The meter knob at selection 2 points straight up.
     radioState().ms.set(2);
     painter.handle(0x8346, 0, 0);
-    const KnobGeometry& m = knobGeometry(Knob::Meter);
-    EXPECT_TRUE(redNear(m.cx, m.cy - m.innerB1 - m.innerB2 + 1));
+    const SkinKnobInfo& m = SkinTable::knob(Knob::Meter);
+    EXPECT_TRUE(redNear(m.centreX, m.centreY - m.inner.b1 - m.inner.b2 + 1));
 }
 
 TEST_F(PanelPainterTest, MeterNeedleStandsUprightAtMidScale) {

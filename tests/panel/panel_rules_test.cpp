@@ -5,8 +5,9 @@
 #include <cstring>
 #include <set>
 #include <string>
-#include <tuple>
 #include <vector>
+
+#include "panel/SkinTable.h"
 
 namespace zep {
 namespace {
@@ -34,7 +35,7 @@ std::string str(const Segment& s) {
            "," + std::to_string(s.y1) + ")";
 }
 
-// --- Pointer, needle, dial dots --------------------------------------------------------------
+// --- Pointer, needle -------------------------------------------------------------------------
 
 // The conversion constant is slightly below pi/180, so 90 and 360 degrees come out a pixel short
 // after truncation; rounding or an exact pi would move these points.
@@ -75,35 +76,6 @@ TEST(PanelMeter, NeedleAngleAndLine) {
     EXPECT_TRUE(left == (Segment{129, 109, 100, 50})) << str(left);
     const Segment right = meterNeedle(255);
     EXPECT_TRUE(right == (Segment{210, 109, 240, 52})) << str(right);
-}
-
-TEST(PanelDials, DotPositions) {
-    struct Case {
-        const char* name;
-        Point (*dot)(int);
-        int angle;
-        Point expected;
-    };
-    const Case cases[] = {
-        {"main", mainDimple, 0, {530, 171}},
-        {"main", mainDimple, 45, {555, 182}},
-        {"main", mainDimple, 90, {565, 207}},
-        {"main", mainDimple, 180, {530, 242}},
-        {"main", mainDimple, 270, {495, 207}},
-        // 36 sin(359) = -0.63 truncates to 0, not -1.
-        {"main", mainDimple, 359, {530, 172}},
-        {"sub", subDialDot, 0, {908, 237}},
-        {"sub", subDialDot, 90, {928, 258}},
-        {"clar", clarKnobDot, 0, {776, 273}},
-        {"clar", clarKnobDot, 90, {784, 282}},
-        {"vrf", vrfKnobDot, 0, {865, 43}},
-        {"vrf", vrfKnobDot, 90, {871, 50}},
-    };
-    for (const Case& c : cases) {
-        const Point p = c.dot(c.angle);
-        EXPECT_EQ(p.x, c.expected.x) << c.name << " " << c.angle;
-        EXPECT_EQ(p.y, c.expected.y) << c.name << " " << c.angle;
-    }
 }
 
 // --- Knobs -----------------------------------------------------------------------------------
@@ -168,27 +140,27 @@ TEST(PanelKnobs, AnglesClampAndWrap) {
 
 TEST(PanelKnobs, SinglePointerKnobsHaveNoOuter) {
     for (Knob k : {Knob::Meter, Knob::Notch, Knob::SubSql}) {
-        EXPECT_FALSE(knobHasOuter(k));
+        EXPECT_FALSE(SkinTable::knob(k).hasOuter);
         EXPECT_EQ(knobOuterAngle(k, 10), -1);
     }
     for (Knob k : {Knob::MoniProc, Knob::SpeedPitch, Knob::NbSql, Knob::MicRfPwr, Knob::VoxDelay,
                    Knob::AfRfSub, Knob::AfRfMain, Knob::ShiftWidth, Knob::ContourDnr}) {
-        EXPECT_TRUE(knobHasOuter(k));
+        EXPECT_TRUE(SkinTable::knob(k).hasOuter);
     }
 }
 
 TEST(PanelKnobs, TableAndPointerGeometry) {
-    const KnobGeometry& meter = knobGeometry(Knob::Meter);
-    EXPECT_EQ(meter.picture, 468);
-    EXPECT_EQ(meter.left, 27);
-    EXPECT_EQ(meter.top, 176);
-    EXPECT_EQ(meter.cx, 51);
-    EXPECT_EQ(meter.cy, 199);
-    const KnobGeometry& sub = knobGeometry(Knob::SubSql);
-    EXPECT_EQ(sub.picture, 462);
-    EXPECT_EQ(sub.size, 23);
-    EXPECT_EQ(knobGeometry(Knob::ContourDnr).picture, 465);
-    EXPECT_EQ(knobGeometry(Knob::AfRfMain).cx, 340);
+    const SkinKnobInfo& meter = SkinTable::knob(Knob::Meter);
+    EXPECT_EQ(meter.id, 468);
+    EXPECT_EQ(meter.rect.x, 27);
+    EXPECT_EQ(meter.rect.y, 176);
+    EXPECT_EQ(meter.centreX, 51);
+    EXPECT_EQ(meter.centreY, 199);
+    const SkinKnobInfo& sub = SkinTable::knob(Knob::SubSql);
+    EXPECT_EQ(sub.id, 462);
+    EXPECT_EQ(sub.rect.width, 23);
+    EXPECT_EQ(SkinTable::knob(Knob::ContourDnr).id, 465);
+    EXPECT_EQ(SkinTable::knob(Knob::AfRfMain).centreX, 340);
 
     // Pointers at the rest angle 207 with each knob's own lengths.
     const Segment subSql = knobInnerPointer(Knob::SubSql, 0);  // b1 7, b2 4
@@ -198,36 +170,6 @@ TEST(PanelKnobs, TableAndPointerGeometry) {
     const Segment width = knobOuterPointer(Knob::ShiftWidth, 0);  // b1 18, b2 5
     EXPECT_TRUE(width == (Segment{861, 166, 859, 170})) << str(width);
     EXPECT_TRUE(knobOuterPointer(Knob::Notch, 1) == (Segment{0, 0, 0, 0}));
-}
-
-// The geometry is read from the skin's knob table field by field; each range and stroke must
-// land in its own field (the painter test reads the radii, the clamps use the ranges).
-TEST(PanelKnobs, GeometryCarriesRangesAndStrokes) {
-    struct Case {
-        Knob knob;
-        int innerMin, innerMax, innerB1, innerB2;
-        bool hasOuter;
-        int outerMin, outerMax, outerB1, outerB2;
-    };
-    const Case cases[] = {
-        {Knob::Meter, 0, 5, 12, 5, false, 0, 0, 0, 0},
-        {Knob::SpeedPitch, 4, 60, 12, 5, true, 0, 15, 18, 5},
-        {Knob::VoxDelay, 0, 255, 12, 5, true, 0, 5000, 18, 5},
-        {Knob::ShiftWidth, -1000, 1000, 12, 5, true, 0, 31, 18, 5},
-        {Knob::Notch, 1, 400, 12, 10, false, 0, 0, 0, 0},
-        {Knob::ContourDnr, 1, 40, 12, 5, true, 1, 15, 18, 5},
-        {Knob::SubSql, 0, 255, 7, 4, false, 0, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        const KnobGeometry g = knobGeometry(c.knob);
-        EXPECT_EQ(std::tie(g.innerMin, g.innerMax, g.innerB1, g.innerB2),
-                  std::tie(c.innerMin, c.innerMax, c.innerB1, c.innerB2))
-            << static_cast<int>(c.knob);
-        EXPECT_EQ(g.hasOuter, c.hasOuter) << static_cast<int>(c.knob);
-        EXPECT_EQ(std::tie(g.outerMin, g.outerMax, g.outerB1, g.outerB2),
-                  std::tie(c.outerMin, c.outerMax, c.outerB1, c.outerB2))
-            << static_cast<int>(c.knob);
-    }
 }
 
 // --- Readouts --------------------------------------------------------------------------------
@@ -733,42 +675,6 @@ TEST(PanelLamps, FltColumn) {
     } cases[] = {{1, 0, 0}, {1, 1, 1}, {0, 0, 2}, {0, 1, 2}, {2, 1, 2}, {3, 0, 2}};
     for (const auto& c : cases) {
         EXPECT_EQ(fltLitRow(c.selection, c.microTune), c.row) << c.selection << " " << c.microTune;
-    }
-}
-
-// --- Labels ----------------------------------------------------------------------------------
-
-TEST(PanelLabels, RegionsAndSecondRectangles) {
-    for (int i = 0; i < kLabelCount; ++i) {
-        const LabelRegion* r = labelRegion(i);
-        ASSERT_NE(r, nullptr) << i;
-        EXPECT_EQ(r->second, i == 10 || i == 11 || i == 14 || i == 15) << i;
-        EXPECT_GT(r->w, 0);
-        EXPECT_GT(r->h, 0);
-    }
-    EXPECT_EQ(labelRegion(-1), nullptr);
-    EXPECT_EQ(labelRegion(kLabelCount), nullptr);
-
-    const struct {
-        int index;
-        LabelRegion expected;
-    } cases[] = {
-        {0, {100, 162, 24, 10, false, 0, 0, 0, 0}},
-        {9, {188, 253, 21, 8, false, 0, 0, 0, 0}},
-        {10, {987, 16, 28, 9, true, 960, 7, 38, 9}},
-        {11, {949, 16, 27, 9, true, 960, 7, 38, 9}},
-        {14, {235, 238, 26, 9, true, 242, 230, 13, 6}},
-        {15, {275, 238, 26, 9, true, 278, 230, 13, 6}},
-        {20, {61, 230, 20, 15, false, 0, 0, 0, 0}},
-    };
-    for (const auto& c : cases) {
-        const LabelRegion& r = *labelRegion(c.index);
-        const LabelRegion& e = c.expected;
-        EXPECT_EQ(std::make_tuple(r.x, r.y, r.w, r.h), std::make_tuple(e.x, e.y, e.w, e.h))
-            << c.index;
-        // Without a second rectangle its fields are 0.
-        EXPECT_EQ(std::make_tuple(r.x2, r.y2, r.w2, r.h2), std::make_tuple(e.x2, e.y2, e.w2, e.h2))
-            << c.index;
     }
 }
 

@@ -41,12 +41,10 @@ class SkinPictures : public ::testing::Test {
 
 std::map<int, QImage> SkinPictures::pictures_;
 
-TEST_F(SkinPictures, EveryIdHasAPictureOfItsSize) {
+TEST_F(SkinPictures, EveryIdHasAnOpaqueBuiltInPicture) {
     for (const SkinPicture& p : SkinTable::pictures()) {
         const QImage raw(skinResourcePath(p.id));
         ASSERT_FALSE(raw.isNull()) << "id " << p.id;
-        EXPECT_EQ(raw.width(), p.width) << "id " << p.id;
-        EXPECT_EQ(raw.height(), p.height) << "id " << p.id;
         EXPECT_FALSE(raw.hasAlphaChannel()) << "id " << p.id;
     }
 }

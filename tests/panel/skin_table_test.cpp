@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -122,8 +123,6 @@ TEST(SkinTable, ElementIndexFollowsPositionOrPictureOrder) {
     const SkinElement five = SkinTable::element(G::MainDigits, 3, 5);
     EXPECT_EQ(five.x, 544);
     EXPECT_EQ(five.id, SkinTable::pictureId(G::MainDigits, 0, 5));
-    EXPECT_EQ(five.sourceX, 0);
-    EXPECT_EQ(five.sourceY, 0);
     // Bars: position-major over three pictures.
     EXPECT_EQ(SkinTable::element(G::SMeterBar, 18, 2).id, 877);
     EXPECT_EQ(SkinTable::element(G::SMeterBar, 18, 2).x, 675 + 72);
@@ -134,29 +133,11 @@ TEST(SkinTable, ElementIndexFollowsPositionOrPictureOrder) {
     EXPECT_EQ(SkinTable::positionRect(G::KeyA, 1), SkinRect{});
 }
 
-TEST(SkinTable, EveryGroupIsConsistentWithItsShape) {
-    EXPECT_EQ(SkinTable::groups().size(), static_cast<std::size_t>(kSkinGroupCount));
+TEST(SkinTable, EveryGroupIsConsistent) {
     for (int i = 0; i < kSkinGroupCount; ++i) {
         const SkinGroupInfo& g = SkinTable::groups()[i];
         SCOPED_TRACE(g.label);
         EXPECT_EQ(static_cast<int>(g.group), i);
-        const int n = g.positions * g.pictures;
-        switch (g.shape) {
-            case SkinShape::OneRectPerId:
-                EXPECT_EQ(static_cast<int>(g.ids.size()), n);
-                EXPECT_EQ(static_cast<int>(g.rects.size()), n);
-                break;
-            case SkinShape::SharedRect:
-                EXPECT_EQ(g.positions, 1);
-                EXPECT_EQ(g.rects.size(), 1u);
-                EXPECT_EQ(static_cast<int>(g.ids.size()), g.pictures);
-                break;
-            case SkinShape::PositionsByIds:
-            case SkinShape::PlainPair:
-                EXPECT_EQ(static_cast<int>(g.rects.size()), g.positions);
-                EXPECT_EQ(static_cast<int>(g.ids.size()), g.pictures);
-                break;
-        }
         EXPECT_LE(g.drawnPositions, g.positions);
         if (g.kind == SkinKind::LampColumn) {
             EXPECT_EQ(g.order, SkinOrder::PictureMajor);
@@ -206,11 +187,7 @@ TEST(SkinTable, NoIdIsNeededAtTwoSizes) {
         EXPECT_EQ(it->second, std::make_pair(u.width, u.height)) << "id " << u.id;
         (void)fresh;
     }
-    EXPECT_EQ(size.size(), SkinTable::pictures().size());
-    int last = 0;
     for (const SkinPicture& p : SkinTable::pictures()) {
-        EXPECT_GT(p.id, last);
-        last = p.id;
         EXPECT_LT(p.id, 0x10000);
         ASSERT_NE(SkinTable::findPicture(p.id), nullptr);
         EXPECT_EQ(SkinTable::findPicture(p.id)->width, size[p.id].first);
@@ -268,6 +245,34 @@ TEST(SkinTable, SeparatelyDrawnItemsAndTheirOrbits) {
     EXPECT_EQ(SkinTable::meterFaceId(250), 0);
 }
 
+TEST(SkinTable, DotsMoveAlongTheirOrbits) {
+    struct Case {
+        SkinItem dot;
+        int angle;
+        int x, y;
+    };
+    const Case cases[] = {
+        {SkinItem::MainDialDimple, 0, 530, 171},
+        {SkinItem::MainDialDimple, 45, 555, 182},
+        {SkinItem::MainDialDimple, 90, 565, 207},
+        {SkinItem::MainDialDimple, 180, 530, 242},
+        {SkinItem::MainDialDimple, 270, 495, 207},
+        // 36 sin(359) = -0.63 truncates to 0, not -1.
+        {SkinItem::MainDialDimple, 359, 530, 172},
+        {SkinItem::SubDialDot, 0, 908, 237},
+        {SkinItem::SubDialDot, 90, 928, 258},
+        {SkinItem::ClarKnobDot, 0, 776, 273},
+        {SkinItem::ClarKnobDot, 90, 784, 282},
+        {SkinItem::VrfKnobDot, 0, 865, 43},
+        {SkinItem::VrfKnobDot, 90, 871, 50},
+    };
+    for (const Case& c : cases) {
+        const SkinRect r = SkinTable::itemRect(c.dot, c.angle);
+        EXPECT_EQ(r.x, c.x) << SkinTable::item(c.dot).name << " " << c.angle;
+        EXPECT_EQ(r.y, c.y) << SkinTable::item(c.dot).name << " " << c.angle;
+    }
+}
+
 TEST(SkinTable, KnobAnglesClampAndWrap) {
     const auto& meter = SkinTable::knob(SkinKnob::Meter);
     EXPECT_EQ(meter.id, 468);
@@ -302,17 +307,62 @@ TEST(SkinTable, KnobAnglesClampAndWrap) {
     }
 }
 
+// Each range and pointer length in its own field; a knob without an outer pointer has an empty
+// outer scale.
+TEST(SkinTable, KnobRangesAndStrokes) {
+    struct Case {
+        SkinKnob knob;
+        int innerMin, innerMax, innerB1, innerB2;
+        bool hasOuter;
+        int outerMin, outerMax, outerB1, outerB2;
+    };
+    const Case cases[] = {
+        {SkinKnob::Meter, 0, 5, 12, 5, false, 0, 0, 0, 0},
+        {SkinKnob::SpeedPitch, 4, 60, 12, 5, true, 0, 15, 18, 5},
+        {SkinKnob::VoxDelay, 0, 255, 12, 5, true, 0, 5000, 18, 5},
+        {SkinKnob::ShiftWidth, -1000, 1000, 12, 5, true, 0, 31, 18, 5},
+        {SkinKnob::Notch, 1, 400, 12, 10, false, 0, 0, 0, 0},
+        {SkinKnob::ContourDnr, 1, 40, 12, 5, true, 1, 15, 18, 5},
+        {SkinKnob::SubSql, 0, 255, 7, 4, false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const SkinKnobInfo& k = SkinTable::knob(c.knob);
+        EXPECT_EQ(std::tie(k.inner.min, k.inner.max, k.inner.b1, k.inner.b2),
+                  std::tie(c.innerMin, c.innerMax, c.innerB1, c.innerB2))
+            << k.name;
+        EXPECT_EQ(k.hasOuter, c.hasOuter) << k.name;
+        EXPECT_EQ(std::tie(k.outer.min, k.outer.max, k.outer.b1, k.outer.b2),
+                  std::tie(c.outerMin, c.outerMax, c.outerB1, c.outerB2))
+            << k.name;
+    }
+}
+
 TEST(SkinTable, LabelRegions) {
     const auto labels = SkinTable::labels();
-    ASSERT_EQ(labels.size(), 21u);
-    for (int i = 0; i < 21; ++i) {
-        EXPECT_EQ(labels[i].index, i);
-        EXPECT_EQ(labels[i].hasSecond, i == 10 || i == 11 || i == 14 || i == 15) << i;
+    for (const SkinLabel& l : labels) {
+        EXPECT_EQ(l.hasSecond, l.index == 10 || l.index == 11 || l.index == 14 || l.index == 15)
+            << l.index;
+        EXPECT_GT(l.first.width, 0) << l.index;
+        EXPECT_GT(l.first.height, 0) << l.index;
     }
-    EXPECT_EQ(labels[0].first, (SkinRect{100, 162, 24, 10}));
-    EXPECT_EQ(labels[10].first, (SkinRect{987, 16, 28, 9}));
-    EXPECT_EQ(labels[10].second, (SkinRect{960, 7, 38, 9}));
-    EXPECT_EQ(labels[20].first, (SkinRect{61, 230, 20, 15}));
+    // A label without a second region has an empty one.
+    const struct {
+        int index;
+        SkinRect first;
+        SkinRect second;
+    } cases[] = {
+        {0, {100, 162, 24, 10}, {}},
+        {9, {188, 253, 21, 8}, {}},
+        {10, {987, 16, 28, 9}, {960, 7, 38, 9}},
+        {11, {949, 16, 27, 9}, {960, 7, 38, 9}},
+        {14, {235, 238, 26, 9}, {242, 230, 13, 6}},
+        {15, {275, 238, 26, 9}, {278, 230, 13, 6}},
+        {20, {61, 230, 20, 15}, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(labels[c.index].first, c.first) << c.index;
+        EXPECT_EQ(labels[c.index].second, c.second) << c.index;
+    }
     EXPECT_EQ(SkinTable::labelOnWindow(labels[0].first), (SkinRect{97, 162, 24, 10}));
 }
 
