@@ -663,8 +663,8 @@ void PanelPainter::startupPaint() {
     impl_->lamp(G::Shift, 1);
     impl_->element(G::KeyCom, 0, 0);
     impl_->element(G::KeyOnOff, 0, 0);
-    impl_->element(G::KeyMox, 0, 0);
-    impl_->element(G::KeyVox, 0, 0);
+    // VOX was drawn from its state above; MOX, which no start-up update draws, likewise.
+    impl_->keyLamp(control::kMox, 0);
     impl_->display(0x8345);
     impl_->display(0x830E);
     impl_->display(0x8337);
