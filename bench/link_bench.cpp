@@ -21,11 +21,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "app/Flags.h"
 #include "app/LinkCore.h"
 #include "app/Messages.h"
@@ -33,8 +33,6 @@
 #include "app/TimerDispatcher.h"
 #include "menu/MenuDefinitions.h"
 #include "menu/MenuItem.h"
-#include "menu/MenuItemKind.h"
-#include "menu/MenuStore.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/WindowLink.h"
 #include "protocol/Anl_Recv_Thread.h"
@@ -49,6 +47,8 @@
 
 namespace zep {
 namespace {
+
+using namespace bench;
 
 using Clock = std::chrono::steady_clock;
 
@@ -81,87 +81,30 @@ void loadMenuTable() {
     storeMenuDefinitions();
 }
 
-// Deterministic choices: mt19937's sequence is fixed by the language, and the reduction to a
-// range is done here rather than by a distribution, whose results differ between libraries.
-class Rng {
-  public:
-    explicit Rng(uint32_t seed) : gen_(seed) {}
-    uint32_t below(uint32_t n) { return static_cast<uint32_t>(gen_() % n); }
-    uint32_t between(uint32_t lo, uint32_t hi) { return lo + below(hi - lo + 1); }
-
-  private:
-    std::mt19937 gen_;
-};
-
-void appendNumber(std::string& out, uint32_t value, int width) {
-    std::string digits(static_cast<size_t>(width), '0');
-    for (int i = width - 1; i >= 0; --i) {
-        digits[static_cast<size_t>(i)] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    out += digits;
-}
-
 enum class Kind { Mix, Fa, Fb, If, Ex, Km, Sm, Rm };
 
 // One frame of `kind` as it leaves the receive queue: without its ';'.
 std::string makeFrame(Rng& rng, Kind kind) {
-    std::string f;
     switch (kind) {
         case Kind::Mix:
             break;
         case Kind::Fa:
+            return frequencyFrame(rng, 'A');
         case Kind::Fb:
-            f = kind == Kind::Fa ? "FA" : "FB";
-            appendNumber(f, rng.between(1800000, 54000000), 8);
-            break;
+            return frequencyFrame(rng, 'B');
         case Kind::If:
-            // P1 (3, unread), frequency (8), sign and offset (5), P4-P8 (P6 hexadecimal), P9 two
-            // digits, P10.
-            f = "IF000";
-            appendNumber(f, rng.between(1800000, 54000000), 8);
-            f += rng.below(2) ? '+' : '-';
-            appendNumber(f, rng.below(10000), 4);
-            f += static_cast<char>('0' + rng.below(2));
-            f += static_cast<char>('0' + rng.below(2));
-            f += "0123456789ABC"[rng.below(13)];
-            f += static_cast<char>('0' + rng.below(5));
-            f += static_cast<char>('0' + rng.below(3));
-            appendNumber(f, rng.below(50), 2);
-            f += static_cast<char>('0' + rng.below(3));
-            break;
-        case Kind::Ex: {
+            return statusFrame(rng);
+        case Kind::Ex:
             // A real item, its value field as wide as the item answers with.
-            const int n = static_cast<int>(rng.between(1, kMenuItemCount));
-            MenuItem item{};
-            menuStore().getItem(n, item);
-            int width = exAnswerWidth(item, radioState().id_option.get(), radioState().ai.get());
-            f = "EX";
-            appendNumber(f, static_cast<uint32_t>(n), 3);
-            if (width > 0 && item.minValue < 0) {
-                f += rng.below(2) ? '+' : '-';
-                --width;
-            }
-            for (int i = 0; i < width; ++i)
-                f += static_cast<char>('0' + rng.below(10));
-            break;
-        }
-        case Kind::Km: {
-            static constexpr char kText[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789     /?=.,";
-            f = "KM";
-            f += static_cast<char>('1' + rng.below(5));
-            for (int i = 0; i < 50; ++i)
-                f += kText[rng.below(sizeof kText - 1)];
-            break;
-        }
+            return menuFrame(rng, static_cast<int>(rng.between(1, kMenuItemCount)));
+        case Kind::Km:
+            return keyerFrame(rng);
         case Kind::Sm:
+            return meterFrame(rng, false);
         case Kind::Rm:
-            f = kind == Kind::Sm ? "SM" : "RM";
-            f += static_cast<char>('0' + (kind == Kind::Rm ? rng.between(1, 3) : rng.below(2)));
-            appendNumber(f, rng.below(31), 3);
-            break;
+            return meterFrame(rng, true);
     }
-    return f;
+    return {};
 }
 
 // The share of each kind in a running link's traffic, in percent of the frames that reach the

@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "BenchFrames.h"
 #include "menu/MenuDefinitions.h"
 #include "menu/MenuItem.h"
-#include "menu/MenuStore.h"
 #include "protocol/RadioState.h"
 #include "serial/FrameRecogniser.h"
 #include "serial/RingQueue.h"
@@ -22,6 +21,8 @@
 
 namespace zep {
 namespace {
+
+using namespace bench;
 
 // Loads the compiled-in menu table (EX answers are cut by their item's width) and switches
 // auto-information on, as it is while the transceiver reports on its own. Done once.
@@ -35,92 +36,9 @@ void loadMenuTable() {
     (void)loaded;
 }
 
-// Deterministic choices: mt19937's output sequence is fixed by the language, and the reduction
-// to a range is done here rather than by a distribution, whose results differ between libraries.
-class Rng {
-  public:
-    explicit Rng(uint32_t seed) : gen_(seed) {}
-    uint32_t below(uint32_t n) { return static_cast<uint32_t>(gen_() % n); }
-    uint32_t between(uint32_t lo, uint32_t hi) { return lo + below(hi - lo + 1); }
-
-  private:
-    std::mt19937 gen_;
-};
-
-void appendNumber(std::string& out, uint32_t value, int width) {
-    char digits[16];
-    for (int i = width - 1; i >= 0; --i) {
-        digits[i] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    }
-    out.append(digits, static_cast<size_t>(width));
-}
-
-void appendDigits(std::string& out, Rng& rng, int width) {
-    for (int i = 0; i < width; ++i)
-        out += static_cast<char>('0' + rng.below(10));
-}
-
-// Frequency report of VFO A or B: "FA" / "FB" + 8 digits in Hz.
-std::string frequencyFrame(Rng& rng, char vfo) {
-    std::string f = {'F', vfo};
-    appendNumber(f, rng.between(1800000, 54000000), 8);
-    return f + ';';
-}
-
-// Status report, 27 characters: P1 (3, unread), frequency (8), sign and offset (5), P4-P8 one
-// character each (P6 hexadecimal), P9 two digits, P10 one digit.
-std::string statusFrame(Rng& rng) {
-    std::string f = "IF000";
-    appendNumber(f, rng.between(1800000, 54000000), 8);
-    f += rng.below(2) ? '+' : '-';
-    appendNumber(f, rng.below(10000), 4);
-    f += static_cast<char>('0' + rng.below(2));
-    f += static_cast<char>('0' + rng.below(2));
-    f += "0123456789ABC"[rng.below(13)];
-    f += static_cast<char>('0' + rng.below(5));
-    f += static_cast<char>('0' + rng.below(3));
-    appendNumber(f, rng.below(50), 2);
-    f += static_cast<char>('0' + rng.below(3));
-    return f + ';';
-}
-
-// Setup-menu answer of item n: the value field is as wide as the item's table width, one less
-// for kinds 32 and 35 while auto-information is on and no option identity is known.
-std::string menuFrame(Rng& rng, int n) {
-    MenuItem item{};
-    menuStore().getItem(n, item);
-    int width = item.digits;
-    if ((item.kind == 32 || item.kind == 35) && radioState().id_option.get() == 0 &&
-        radioState().ai.get() != 0) {
-        --width;
-    }
-    std::string f = "EX";
-    appendNumber(f, static_cast<uint32_t>(n), 3);
-    if (width > 0 && item.minValue < 0) {
-        f += rng.below(2) ? '+' : '-';
-        --width;
-    }
-    appendDigits(f, rng, width);
-    return f + ';';
-}
-
-// Keyer memory text, 54 characters: memory 1-5 and 50 characters of text.
-std::string keyerFrame(Rng& rng) {
-    static constexpr char kText[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789     /?=.,";
-    std::string f = "KM";
-    f += static_cast<char>('1' + rng.below(5));
-    for (int i = 0; i < 50; ++i)
-        f += kText[rng.below(sizeof kText - 1)];
-    return f + ';';
-}
-
-// S-meter ("SM", receiver 0 or 1) or transmit meter ("RM", meter 1-3) reading, 7 characters.
-std::string meterFrame(Rng& rng, bool transmit) {
-    std::string f = transmit ? "RM" : "SM";
-    f += static_cast<char>('0' + (transmit ? rng.between(1, 3) : rng.below(2)));
-    appendNumber(f, rng.below(31), 3);
-    return f + ';';
+// A frame as the transceiver sends it: with its ';'.
+std::string onLine(const std::string& frame) {
+    return frame + ';';
 }
 
 // Line noise: bytes no frame can start with or carry (lower-case letters, control and high
@@ -164,19 +82,19 @@ RecordedStream makeRecordedStream() {
     while (s.bytes.size() < kStreamBytes) {
         const uint32_t pick = rng.below(100);
         if (pick < 30) {
-            s.bytes += frequencyFrame(rng, 'A');
+            s.bytes += onLine(frequencyFrame(rng, 'A'));
         } else if (pick < 38) {
-            s.bytes += frequencyFrame(rng, 'B');
+            s.bytes += onLine(frequencyFrame(rng, 'B'));
         } else if (pick < 50) {
-            s.bytes += statusFrame(rng);
+            s.bytes += onLine(statusFrame(rng));
         } else if (pick < 62) {
-            s.bytes += menuFrame(rng, static_cast<int>(rng.between(1, kMenuItemCount)));
+            s.bytes += onLine(menuFrame(rng, static_cast<int>(rng.between(1, kMenuItemCount))));
         } else if (pick < 66) {
-            s.bytes += keyerFrame(rng);
+            s.bytes += onLine(keyerFrame(rng));
         } else if (pick < 84) {
-            s.bytes += meterFrame(rng, false);
+            s.bytes += onLine(meterFrame(rng, false));
         } else if (pick < 94) {
-            s.bytes += meterFrame(rng, true);
+            s.bytes += onLine(meterFrame(rng, true));
         } else if (pick < 97) {
             s.bytes += "?;";
             continue;
@@ -186,7 +104,7 @@ RecordedStream makeRecordedStream() {
         }
         ++s.frames;
     }
-    s.bytes += frequencyFrame(rng, 'A');  // end on a whole frame
+    s.bytes += onLine(frequencyFrame(rng, 'A'));  // end on a whole frame
     ++s.frames;
 
     for (size_t left = s.bytes.size(); left > 0;) {
@@ -311,13 +229,13 @@ std::string singleFrame(Kind kind) {
     Rng rng(kStreamSeed);
     switch (kind) {
         case Kind::Fa:
-            return frequencyFrame(rng, 'A');
+            return onLine(frequencyFrame(rng, 'A'));
         case Kind::If:
-            return statusFrame(rng);
+            return onLine(statusFrame(rng));
         case Kind::Ex:
-            return menuFrame(rng, 128);  // a kind-32 item: the width rule is taken
+            return onLine(menuFrame(rng, 128));  // a kind-32 item: the width rule is taken
         case Kind::Km:
-            return keyerFrame(rng);
+            return onLine(keyerFrame(rng));
         case Kind::Unknown:
             return "ZZ0123;";  // no catalogue row: cut at its ';'
     }

@@ -175,15 +175,22 @@ std::optional<int64_t> SimulatedTransceiver::field(const std::string& name) cons
     return model_.field(name);
 }
 
-bool SimulatedTransceiver::setField(const std::string& name, int64_t value) {
+template <class Control>
+bool SimulatedTransceiver::useControl(Control&& control) {
     std::vector<std::string> reports;
     bool ok = false;
     {
         std::lock_guard lock(modelMutex_);
-        ok = model_.setField(name, value, &reports);
+        ok = control(model_, &reports);
     }
     queueReports(std::move(reports));
     return ok;
+}
+
+bool SimulatedTransceiver::setField(const std::string& name, int64_t value) {
+    return useControl([&](RadioModel& model, std::vector<std::string>* reports) {
+        return model.setField(name, value, reports);
+    });
 }
 
 double SimulatedTransceiver::menuValue(int n) const {
@@ -192,14 +199,9 @@ double SimulatedTransceiver::menuValue(int n) const {
 }
 
 bool SimulatedTransceiver::setMenuValue(int n, double value) {
-    std::vector<std::string> reports;
-    bool ok = false;
-    {
-        std::lock_guard lock(modelMutex_);
-        ok = model_.setMenuValue(n, value, &reports);
-    }
-    queueReports(std::move(reports));
-    return ok;
+    return useControl([&](RadioModel& model, std::vector<std::string>* reports) {
+        return model.setMenuValue(n, value, reports);
+    });
 }
 
 std::string SimulatedTransceiver::keyerText(int memory) const {
@@ -208,14 +210,9 @@ std::string SimulatedTransceiver::keyerText(int memory) const {
 }
 
 bool SimulatedTransceiver::setKeyerText(int memory, const std::string& text) {
-    std::vector<std::string> reports;
-    bool ok = false;
-    {
-        std::lock_guard lock(modelMutex_);
-        ok = model_.setKeyerText(memory, text, &reports);
-    }
-    queueReports(std::move(reports));
-    return ok;
+    return useControl([&](RadioModel& model, std::vector<std::string>* reports) {
+        return model.setKeyerText(memory, text, reports);
+    });
 }
 
 void SimulatedTransceiver::queueReports(std::vector<std::string> frames) {

@@ -91,6 +91,10 @@ class SimulatedTransceiver {
     void runOnService(const std::function<void()>& task);
     void handleFrame(const std::string& frame);
     void queueReports(std::vector<std::string> frames);
+    // Runs `control(model, &reports)` under the model lock, then queues the reports it made;
+    // returns what the control returned.
+    template <class Control>
+    bool useControl(Control&& control);
     void writeFrame(const std::string& frame);
     bool writeAll(const char* data, size_t size);
     bool writeRaw(const char* data, size_t size);

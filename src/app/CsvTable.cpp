@@ -1,7 +1,6 @@
 #include "app/CsvTable.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string_view>
 
 #include "platform/FileIo.h"

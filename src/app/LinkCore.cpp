@@ -24,8 +24,8 @@ namespace {
 constexpr int kReadTickMs = 5;
 constexpr int kPollMs = 1000;
 constexpr int kMenuLoadDelayMs = 10;
-}  // namespace
 
+// The thread starters, in the order start-up calls them.
 void startMenuLoader() {
     flags::menuReady.store(false);
     threads().start(ThreadId::MenuLoader, std::make_unique<File_MenuListDefFile>());
@@ -52,6 +52,8 @@ void startAnlSendThread() {
     threads().start(ThreadId::AnlSend, std::make_unique<Anl_Send_Thread>());
     setMainWindowTimer(timer::kPoll, kPollMs);
 }
+
+}  // namespace
 
 LinkCore::LinkCore(WindowTimerActions& window, ErrorPresenter presenter)
     : dispatcher_(window), presenter_(std::move(presenter)) {}

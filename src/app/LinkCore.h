@@ -43,11 +43,4 @@ class LinkCore {
     std::optional<int32_t> runBitRate_;
 };
 
-// The thread starters, in the order start-up calls them.
-void startMenuLoader();
-void startAnlRecvThread();
-void startSioRecvThread();
-void startSioSendThread();
-void startAnlSendThread();
-
 }  // namespace zep

@@ -32,6 +32,11 @@ inline constexpr uint32_t UM_QUEUED_COMMAND = 0x856A;
 inline constexpr uint32_t UM_SEND_MENU_EDITS = 0x8529;
 inline constexpr uint32_t UM_WAIT_DONE = 0x8803;
 
+// Requests of the link sequences to the command thread.
+inline constexpr uint32_t UM_TOGGLE_AI = 0x8501;
+inline constexpr uint32_t UM_TOGGLE_POWER = 0x8502;
+inline constexpr uint32_t UM_START_KEYER_READS = 0x8652;
+
 // Front panel messages: dials and knobs (wParam the angle), readout highlights (wParam the
 // digit), label lamps (wParam lit, lParam the label), the "Exit" command.
 inline constexpr uint32_t UM_MAIN_DIAL = 0x85C8;

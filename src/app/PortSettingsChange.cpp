@@ -1,9 +1,9 @@
 #include "app/PortSettingsChange.h"
 
+#include "app/Messages.h"
 #include "app/ThreadRegistry.h"
 #include "platform/Clock.h"
 #include "platform/PortMap.h"
-#include "protocol/CommandBuilders.h"
 #include "protocol/RadioState.h"
 #include "serial/CCom_Port.h"
 #include "serial/CommSettingsFile.h"
@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kAiOffChecks = 29;
 constexpr int kAiOffCheckIntervalMs = 100;
-// Command index of the auto-information toggle.
-constexpr int kToggleAiCommand = 1;
 
 // Lets the port go before its settings change. With auto-information on, the transceiver is
 // first asked to stop reporting, so that it does not keep talking to a closed line.
@@ -25,7 +23,7 @@ void closePortForChange() {
         port.close();
         return;
     }
-    threads().post(ThreadId::AnlSend, CommandMessageTable[kToggleAiCommand]);
+    threads().post(ThreadId::AnlSend, UM_TOGGLE_AI);
     for (int check = 0; check < kAiOffChecks; ++check) {
         if (radioState().ai.get() == 0) {
             port.close();

@@ -121,11 +121,6 @@ std::vector<SerialDeviceInfo> listSerialDevices(const std::string& devRoot,
     std::sort(found.begin(), found.end(), [](const SerialDeviceInfo& a, const SerialDeviceInfo& b) {
         return naturalLess(a.path, b.path);
     });
-    found.erase(std::unique(found.begin(), found.end(),
-                            [](const SerialDeviceInfo& a, const SerialDeviceInfo& b) {
-                                return a.path == b.path;
-                            }),
-                found.end());
     return found;
 }
 

@@ -26,7 +26,7 @@ class ThreadRegistry {
     void start(ThreadId id, std::unique_ptr<MessageThread> thread);
     bool post(ThreadId id, uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
     // The stop routine: while the thread runs, post it UM_THREAD_QUIT every `retryMs`, at most
-    // `maxRetries` + 1 times. True when it ended (it is joined); false when it was given up on
+    // `maxRetries` + 2 times. True when it ended (it is joined); false when it was given up on
     // (it is left running, detached, and its object is never destroyed).
     bool stop(ThreadId id, int maxRetries = 50, int retryMs = 100);
     bool running(ThreadId id) const;

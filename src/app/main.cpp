@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,13 +10,13 @@
 
 #include "app/CommandLine.h"
 #include "app/LinkCore.h"
+#include "app/Messages.h"
 #include "app/StateDump.h"
 #include "app/StringTable.h"
 #include "app/ThreadRegistry.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/WindowLink.h"
-#include "protocol/Anl_Send_Thread.h"
 #include "protocol/LinkState.h"
 #include "serial/CCom_Port.h"
 #include "sim/SimulatedTransceiver.h"
@@ -27,6 +28,33 @@
 #endif
 
 namespace {
+
+// Blocks `which` in the calling thread and returns them as a set for sigwait. Called before
+// any other thread starts, so every thread inherits the mask and only sigwait takes them.
+sigset_t blockSignals(std::initializer_list<int> which) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : which)
+        sigaddset(&set, sig);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    return set;
+}
+
+// Writes the state dump when --state-dump asked for one; a failure is a line on stderr.
+void writeStateDumpIfAsked(const zep::CommandLine& cl) {
+    if (cl.stateDump && !zep::writeStateDump(*cl.stateDump)) {
+        std::fprintf(stderr, "zep: cannot write %s\n", cl.stateDump->c_str());
+    }
+}
+
+// The run's link options: the simulator's device when there is one, else --port, and --baud.
+zep::LinkOptions linkOptions(const zep::CommandLine& cl,
+                             const std::unique_ptr<zep::sim::SimulatedTransceiver>& radio) {
+    zep::LinkOptions options;
+    options.portPath = radio ? std::optional<std::string>(radio->devicePath()) : cl.port;
+    options.bitRate = cl.baud;
+    return options;
+}
 
 // With --simulate, the built-in transceiver stands in for the radio on a pseudo-terminal of its
 // own. False when it cannot start.
@@ -44,14 +72,8 @@ bool startSimulator(const zep::CommandLine& cl,
 
 // Runs the link without a window until SIGINT or SIGTERM.
 int runHeadless(const zep::CommandLine& cl) {
-    // Signals are taken by this thread alone, with sigwait; every thread started from here on
-    // inherits the blocked mask.
-    sigset_t handledSignals;
-    sigemptyset(&handledSignals);
-    sigaddset(&handledSignals, SIGINT);
-    sigaddset(&handledSignals, SIGTERM);
-    sigaddset(&handledSignals, SIGUSR1);
-    pthread_sigmask(SIG_BLOCK, &handledSignals, nullptr);
+    // Signals are taken by this thread alone, with sigwait.
+    const sigset_t handledSignals = blockSignals({SIGINT, SIGTERM, SIGUSR1});
 
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
     if (!startSimulator(cl, radio)) return 1;
@@ -91,32 +113,25 @@ int runHeadless(const zep::CommandLine& cl) {
     window.start();
     zep::setMainWindow(&window);
 
-    zep::LinkOptions options;
-    options.portPath = radio ? std::optional<std::string>(radio->devicePath()) : cl.port;
-    options.bitRate = cl.baud;
+    const zep::LinkOptions options = linkOptions(cl, radio);
     window.invoke([&] { core.startUp(options); });
     std::printf("link: %s\n", zep::linkStateName(zep::linkState()));
     std::fflush(stdout);
     // Asks for auto-information as the COM key does.
     if (cl.connect) zep::threads().post(zep::ThreadId::AnlSend, zep::UM_TOGGLE_AI);
 
-    auto dump = [&cl] {
-        if (cl.stateDump && !zep::writeStateDump(*cl.stateDump)) {
-            std::fprintf(stderr, "zep: cannot write %s\n", cl.stateDump->c_str());
-        }
-    };
     for (;;) {
         int sig = 0;
         if (sigwait(&handledSignals, &sig) != 0) break;
         if (sig == SIGUSR1) {
-            dump();
+            writeStateDumpIfAsked(cl);
             continue;
         }
         if (sig == SIGINT || sig == SIGTERM) break;
     }
 
     window.invoke([&] { core.shutDown(); });
-    dump();
+    writeStateDumpIfAsked(cl);
     zep::setLinkStateObserver(nullptr);
     if (radio) radio->stop();
     zep::setMainWindow(nullptr);
@@ -128,20 +143,14 @@ int runHeadless(const zep::CommandLine& cl) {
 // Runs the front panel until its window closes.
 int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     // One thread takes the signals: SIGUSR1 writes the state dump, SIGINT and SIGTERM close the
-    // window through its normal shutdown; SIGUSR2 only ends the signal thread at exit. Blocked
-    // before any other thread starts, so every thread inherits the mask.
-    sigset_t handledSignals;
-    sigemptyset(&handledSignals);
-    for (int sig : {SIGINT, SIGTERM, SIGUSR1, SIGUSR2})
-        sigaddset(&handledSignals, sig);
-    pthread_sigmask(SIG_BLOCK, &handledSignals, nullptr);
+    // window through its normal shutdown; SIGUSR2 only ends the signal thread at exit.
+    const sigset_t handledSignals = blockSignals({SIGINT, SIGTERM, SIGUSR1, SIGUSR2});
 
     QApplication app(argc, argv);
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
     if (!startSimulator(cl, radio)) return 1;
     zep::PanelOptions options;
-    options.link.portPath = radio ? std::optional<std::string>(radio->devicePath()) : cl.port;
-    options.link.bitRate = cl.baud;
+    options.link = linkOptions(cl, radio);
     options.connect = cl.connect;
     if (cl.screenshot) options.screenshotPath = *cl.screenshot;
     if (cl.skin) options.skinDirectory = *cl.skin;
@@ -153,9 +162,7 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
                 int sig = 0;
                 if (sigwait(&handledSignals, &sig) != 0 || sig == SIGUSR2) return;
                 if (sig == SIGUSR1) {
-                    if (cl.stateDump && !zep::writeStateDump(*cl.stateDump)) {
-                        std::fprintf(stderr, "zep: cannot write %s\n", cl.stateDump->c_str());
-                    }
+                    writeStateDumpIfAsked(cl);
                     continue;
                 }
                 QMetaObject::invokeMethod(
@@ -168,9 +175,7 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
         panel.shutDown();
         pthread_kill(signalThread.native_handle(), SIGUSR2);
         signalThread.join();
-        if (cl.stateDump && !zep::writeStateDump(*cl.stateDump)) {
-            std::fprintf(stderr, "zep: cannot write %s\n", cl.stateDump->c_str());
-        }
+        writeStateDumpIfAsked(cl);
     }
     if (radio) radio->stop();
     return result;

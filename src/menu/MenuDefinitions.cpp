@@ -342,10 +342,8 @@ int storeMenuDefinitions() {
     const int count = radioState().menu_item_count.get();
     int stored = 0;
     for (int n = 1; n <= count && n <= kMenuTableSize; ++n) {
-        MenuItem item{};
+        MenuItem item;  // menuDefinition zero-fills it: no pending edit
         menuDefinition(n, item);
-        item.modified = 0;
-        item.newValue = 0.0;
         if (menuStore().setItem(n, &item)) ++stored;
     }
     return stored;

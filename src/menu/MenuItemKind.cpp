@@ -166,9 +166,13 @@ bool menuUnitShown(const MenuItem& item) {
     return !(item.kind == kBeaconTime && menuValueToInt(item.value) == 0);
 }
 
+int exAnswerWidth(int32_t kind, int32_t digits, int32_t idOption, int32_t ai) {
+    const bool shorter = idOption == 0 && ai == 1 && (kind == 32 || kind == 35);
+    return shorter ? digits - 1 : digits;
+}
+
 int exAnswerWidth(const MenuItem& item, int32_t idOption, int32_t ai) {
-    const bool shorter = idOption == 0 && ai == 1 && (item.kind == 32 || item.kind == 35);
-    return shorter ? item.digits - 1 : item.digits;
+    return exAnswerWidth(item.kind, item.digits, idOption, ai);
 }
 
 int exSetWidth(const MenuItem& item, int32_t idOption, int32_t ai) {

@@ -54,6 +54,7 @@ bool menuUnitShown(const MenuItem& item);
 // Width of the value field of an EX answer and of an EX set command for this item: its
 // `digits`, one less for some equaliser frequency items while `id_option` is 0 and
 // auto-information is on (answers: kinds 32 and 35; sets: kinds 31, 32, 34 and 35).
+int exAnswerWidth(int32_t kind, int32_t digits, int32_t idOption, int32_t ai);
 int exAnswerWidth(const MenuItem& item, int32_t idOption, int32_t ai);
 int exSetWidth(const MenuItem& item, int32_t idOption, int32_t ai);
 

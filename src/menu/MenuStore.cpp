@@ -24,7 +24,6 @@ bool MenuStore::setItem(int number, const MenuItem* record) {
     const int slot = slotOf(number);
     if (record == nullptr || slot < 0) return false;
     std::lock_guard lock(mutex_);
-    std::memset(&items_[slot], 0, sizeof items_[slot]);
     std::memcpy(&items_[slot], record, sizeof items_[slot]);
     return true;
 }

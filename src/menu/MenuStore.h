@@ -19,8 +19,8 @@ class MenuStore {
 
     // Copies item `number` into `out`; false, `out` untouched, for a number outside 1..count.
     bool getItem(int number, MenuItem& out) const;
-    // Zero-fills slot `number` and copies `record` into it; false, table untouched, when
-    // `record` is null or the number is outside 1..count.
+    // Copies the whole of `record` into slot `number`; false, table untouched, when `record` is
+    // null or the number is outside 1..count.
     bool setItem(int number, const MenuItem* record);
     // Zero-fills `out`, then copies the first item of `kind` into it; false when there is none.
     bool findByKind(int32_t kind, MenuItem& out) const;

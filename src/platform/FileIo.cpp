@@ -5,7 +5,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <system_error>
 
 namespace zep {
 
@@ -29,6 +31,24 @@ bool writeAll(int fd, const std::string& content) {
 }
 
 }  // namespace
+
+std::optional<fs::path> commoFilePath(const std::string& fileName) {
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    if (ec) return std::nullopt;
+    fs::path p = cwd / kCommoDir / fileName;
+    if (p.native().size() >= static_cast<std::size_t>(PATH_MAX)) return std::nullopt;
+    return p;
+}
+
+bool writeCommoFile(const std::string& fileName, const std::string& content) {
+    const auto path = commoFilePath(fileName);
+    if (!path) return false;
+    std::error_code ec;
+    fs::create_directories(path->parent_path(), ec);
+    if (ec || !fs::is_directory(path->parent_path(), ec)) return false;
+    return writeFileAtomically(*path, content);
+}
 
 bool writeFileAtomically(const fs::path& path, const std::string& content) {
     static std::atomic<unsigned> serial{0};

@@ -2,9 +2,21 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace zep {
+
+// The program's settings directory, under the current directory.
+inline constexpr const char* kCommoDir = "CommoFiles";
+
+// current directory / "CommoFiles" / fileName; nullopt when the current directory is unknown
+// or the path would reach the platform's path limit (PATH_MAX).
+std::optional<std::filesystem::path> commoFilePath(const std::string& fileName);
+
+// Replaces CommoFiles/fileName with `content` through writeFileAtomically, creating the
+// directory when needed. False on any failure; the old file is then left as it was.
+bool writeCommoFile(const std::string& fileName, const std::string& content);
 
 // Replaces `path` with `content` without ever leaving a half-written file: writes a temporary
 // file in the same directory, flushes it to disk and renames it over the old one. False on any

@@ -1,8 +1,8 @@
 #include "platform/HeadlessWindow.h"
 
+#include <algorithm>
 #include <chrono>
 #include <future>
-#include <vector>
 
 #include "platform/Clock.h"
 
@@ -157,19 +157,26 @@ void HeadlessWindow::handleTick(uint32_t id) {
     if (onTimer_) onTimer_(id);
 }
 
-void HeadlessWindow::runDueTimers() {
+std::vector<uint32_t> HeadlessWindow::takeDueTimersLocked(int64_t now, int64_t* nextDueMs) {
     std::vector<uint32_t> due;
-    {
-        std::lock_guard lock(timerMutex_);
-        const int64_t now = clock().nowMs();
-        for (auto& [id, t] : timers_) {
-            if (t.dueMs > now) continue;
+    for (auto& [id, t] : timers_) {
+        if (t.dueMs <= now) {
             t.dueMs = now + t.periodMs;
             if (!t.tickPending) {
                 t.tickPending = true;
                 due.push_back(id);
             }
         }
+        if (nextDueMs) *nextDueMs = std::min(*nextDueMs, t.dueMs);
+    }
+    return due;
+}
+
+void HeadlessWindow::runDueTimers() {
+    std::vector<uint32_t> due;
+    {
+        std::lock_guard lock(timerMutex_);
+        due = takeDueTimersLocked(clock().nowMs());
     }
     for (uint32_t id : due)
         postTick(id);
@@ -181,18 +188,7 @@ void HeadlessWindow::timerThreadRun() {
     while (!timerStop_) {
         const int64_t now = clock().nowMs();
         int64_t next = now + 1000;
-        std::vector<uint32_t> due;
-        for (auto& [id, t] : timers_) {
-            if (t.dueMs <= now) {
-                // Ticks that fell behind are not made up: one expiry, then the next period.
-                t.dueMs = now + t.periodMs;
-                if (!t.tickPending) {
-                    t.tickPending = true;
-                    due.push_back(id);
-                }
-            }
-            next = std::min(next, t.dueMs);
-        }
+        const std::vector<uint32_t> due = takeDueTimersLocked(now, &next);
         if (!due.empty()) {
             lock.unlock();
             for (uint32_t id : due)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/MessageThread.h"
 #include "platform/WindowLink.h"
@@ -63,6 +64,10 @@ class HeadlessWindow final : public WindowLink {
     class Loop;
 
     void timerThreadRun();
+    // With timerMutex_ held: every timer due at `now` is rescheduled one period from now (ticks
+    // that fell behind are not made up) and, unless its last tick is still pending, marked
+    // pending and returned. `nextDueMs`, when given, is lowered to the earliest due time left.
+    std::vector<uint32_t> takeDueTimersLocked(int64_t now, int64_t* nextDueMs = nullptr);
     void postTick(uint32_t id);
     void handleTick(uint32_t id);
 

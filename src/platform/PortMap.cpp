@@ -3,7 +3,6 @@
 #include <system_error>
 
 #include "platform/FileIo.h"
-#include "serial/CommSettingsFile.h"
 
 namespace zep {
 
@@ -129,12 +128,7 @@ bool PortMap::save() const {
             if (b) text += std::to_string(n) + " " + *b + "\n";
         }
     }
-    const auto path = commoFilePath(kPortMapFile);
-    if (!path) return false;
-    std::error_code ec;
-    fs::create_directories(path->parent_path(), ec);
-    if (ec || !fs::is_directory(path->parent_path(), ec)) return false;
-    return writeFileAtomically(*path, text);
+    return writeCommoFile(kPortMapFile, text);
 }
 
 PortMap& portMap() {

@@ -105,11 +105,6 @@ LineStatus SerialDevice::checkStatus() {
     }
     if (isTty_) {
         if (ioctl(fd_, TIOCOUTQ, &n) == 0) s.outQueue = n > 0 ? static_cast<uint32_t>(n) : 0;
-        int lines = 0;
-        termios t{};
-        if (ioctl(fd_, TIOCMGET, &lines) == 0 && tcgetattr(fd_, &t) == 0) {
-            s.ctsHold = (t.c_cflag & CRTSCTS) != 0 && (lines & TIOCM_CTS) == 0;
-        }
         serial_icounter_struct c{};
         if (ioctl(fd_, TIOCGICOUNT, &c) == 0) {
             std::lock_guard lock(countMutex_);

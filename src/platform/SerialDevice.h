@@ -24,7 +24,6 @@ enum CommError : uint32_t {
 struct LineStatus {
     uint32_t errors = 0;    // CommError bits since the last check
     bool lost = false;      // the device has gone away (hang-up, unplugged cable, I/O error)
-    bool ctsHold = false;   // output waits for CTS
     uint32_t inQueue = 0;   // bytes waiting to be read
     uint32_t outQueue = 0;  // bytes waiting to be sent
 };
@@ -61,7 +60,6 @@ class SerialDevice {
 
     const std::string& path() const { return path_; }
     int fd() const { return fd_; }
-    bool isTerminal() const { return isTty_; }
 
   private:
     SerialDevice(int fd, std::string path);

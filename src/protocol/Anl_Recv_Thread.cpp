@@ -6,6 +6,7 @@
 #include "app/Messages.h"
 #include "app/ThreadRegistry.h"
 #include "app/TimerDispatcher.h"
+#include "menu/MenuItemKind.h"
 #include "platform/WindowLink.h"
 #include "protocol/AnswerDecoders.h"
 #include "protocol/Catalogue.h"
@@ -26,11 +27,6 @@ constexpr int kRowRm = findAnswerRow('R', 'M');
 constexpr int kRowSm = findAnswerRow('S', 'M');
 constexpr int kRowBp = findAnswerRow('B', 'P');
 constexpr int kRowCo = findAnswerRow('C', 'O');
-
-// Menu item kinds whose value also shows on the panel.
-constexpr int32_t kKindContourLevel = 11;
-constexpr int32_t kKindNotchWidth = 12;
-constexpr int32_t kKindPeakHold = 15;
 
 void postUpdate(int row) {
     postToMainWindow(static_cast<uint32_t>(AnswerTable[row].message));
@@ -59,7 +55,8 @@ Anl_Recv_Thread::~Anl_Recv_Thread() {
 }
 
 int Anl_Recv_Thread::frameReceived() {
-    char frame[RingQueue::kSlotSize] = {};
+    // dequeue() writes the whole slot (the frame, then zeros) whenever it returns a frame.
+    char frame[RingQueue::kSlotSize];
     if (receiveQueue().dequeue(frame) < 0) return 0;
     framesTaken_.fetch_add(1);
     return dispatch(frame);
@@ -73,9 +70,10 @@ int Anl_Recv_Thread::dispatch(const char* frame) {
         if (decodeExAnswer(frame, &kind) == 1) {
             result = 1;
             postToMainWindow(UM_MENU_UPDATED);
-            if (kind == kKindContourLevel) postUpdate(kRowCo);
-            if (kind == kKindNotchWidth) postUpdate(kRowBp);
-            if (kind == kKindPeakHold) postUpdate(kRowSm);
+            // Menu items whose value also shows on the panel.
+            if (kind == menu_kind::kContourLevel) postUpdate(kRowCo);
+            if (kind == menu_kind::kIfNotchWidth) postUpdate(kRowBp);
+            if (kind == menu_kind::kPeakHold) postUpdate(kRowSm);
         }
     } else if (const int row = findAnswerRow(frame[0], frame[1]); row >= 0) {
         result = decodeLinkAnswer(row, frame);
@@ -102,7 +100,7 @@ int Anl_Recv_Thread::decodeLinkAnswer(int row, const char* frame) {
             if (flags::ai_requested.load()) {
                 // The program asked for auto-information last: ask again, quietly.
                 mirror.ai.set(0);
-                postToCommands(0x8501);
+                postToCommands(UM_TOGGLE_AI);
                 return 0;
             }
             postToCommands(UM_STOP_WALKS);
@@ -125,7 +123,7 @@ int Anl_Recv_Thread::decodeLinkAnswer(int row, const char* frame) {
             if (flags::ai_before_power_off.load() != 0) {
                 flags::ai_restore_pending.store(true);
                 mirror.ai.set(0);
-                postToCommands(0x8501);
+                postToCommands(UM_TOGGLE_AI);
             } else if (linkState() == LinkState::PoweredOff) {
                 setLinkState(LinkState::NoLink);
             }
@@ -140,7 +138,7 @@ int Anl_Recv_Thread::decodeLinkAnswer(int row, const char* frame) {
             postToCommands(UM_START_READ_WALK);
             setLinkState(LinkState::Reading);
         } else {
-            postToCommands(0x8501);
+            postToCommands(UM_TOGGLE_AI);
             postToMainWindow(UM_SHOW_ERROR, 1, 3);
             setLinkState(LinkState::Unsupported);
         }

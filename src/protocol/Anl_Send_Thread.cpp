@@ -34,6 +34,11 @@ constexpr int kWaitBoxCloseDelayMs = 100;
 constexpr int kReadRowId = 0;
 constexpr int kReadRowAi = 57;
 
+// Answer rows whose display updates the end of the menu walk posts again.
+constexpr int kRowBg = findAnswerRow('B', 'G');
+constexpr int kRowCo = findAnswerRow('C', 'O');
+constexpr int kRowBp = findAnswerRow('B', 'P');
+
 // The keyer-memory read counter (1-5) paces the KM reads.
 std::atomic<int> g_keyerRead{1};
 
@@ -223,9 +228,9 @@ void Anl_Send_Thread::menuWalkStep() {
         menuWalkNumber_ = 1;
         stopMenuWalk();
         // What the panel draws from menu values is drawn again.
-        postToMainWindow(static_cast<uint32_t>(AnswerTable[findAnswerRow('B', 'G')].message));
-        postToMainWindow(static_cast<uint32_t>(AnswerTable[findAnswerRow('C', 'O')].message));
-        postToMainWindow(static_cast<uint32_t>(AnswerTable[findAnswerRow('B', 'P')].message));
+        postToMainWindow(static_cast<uint32_t>(AnswerTable[kRowBg].message));
+        postToMainWindow(static_cast<uint32_t>(AnswerTable[kRowCo].message));
+        postToMainWindow(static_cast<uint32_t>(AnswerTable[kRowBp].message));
         setLinkState(LinkState::Running);
     }
 }

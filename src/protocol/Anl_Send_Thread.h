@@ -51,9 +51,4 @@ bool queueCommand(const char* text);
 // For the window thread: queues a finished command and lets the command thread announce it.
 bool queueCommandFromWindow(const char* text, int32_t length);
 
-// Request messages of the link sequences.
-inline constexpr uint32_t UM_TOGGLE_AI = 0x8501;
-inline constexpr uint32_t UM_TOGGLE_POWER = 0x8502;
-inline constexpr uint32_t UM_START_KEYER_READS = 0x8652;
-
 }  // namespace zep

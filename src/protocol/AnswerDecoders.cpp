@@ -14,6 +14,8 @@
 namespace zep {
 namespace {
 
+using catalogue_detail::isDigit;
+
 // Frames travel in 512-byte buffers; the last readable index.
 constexpr int kLastIndex = 511;
 // Position of the value field of an EX answer.
@@ -21,10 +23,6 @@ constexpr int kExValuePos = 5;
 
 // A field width that stands for one hexadecimal digit.
 constexpr int kHex = -1;
-
-constexpr bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
 
 // Value of a hexadecimal digit (either case), -1 for any other character.
 constexpr int hexValue(char c) {

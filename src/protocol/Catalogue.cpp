@@ -109,20 +109,13 @@ constexpr const ListedReads* findListed(const char (&code)[4]) {
 
 // Every listed-form row has a list, each list fits the caller's maximum, and each text is as
 // long as the row's read length.
-constexpr int textLength(const char* t) {
-    int n = 0;
-    while (t[n] != '\0')
-        ++n;
-    return n;
-}
-
 constexpr bool listsComplete() {
     for (const auto& row : ReadCommandTable) {
         if (row.form != kReadFormListed) continue;
         const ListedReads* l = findListed(row.code);
         if (l == nullptr || l->count > kMaxReadCommandsPerRow) return false;
         for (int i = 0; i < l->count; ++i) {
-            if (textLength(l->texts[i]) != row.length) return false;
+            if (catalogue_detail::textLength(l->texts[i]) != row.length) return false;
         }
     }
     return true;

@@ -34,9 +34,6 @@ inline constexpr int kAnswerRowCount = 76;
 inline constexpr int kSetCommandRowCount = 85;
 inline constexpr int kReadCommandRowCount = 74;
 
-// Display-update message of a setup-menu ("EX") answer; "EX" has no row in any table.
-inline constexpr int32_t kExDisplayUpdate = 0x830B;
-
 // Read forms: what the read walk sends for a row.
 inline constexpr int32_t kReadFormPlain = 0;   // code + ";"
 inline constexpr int32_t kReadFormFirst = 1;   // code + "0;"
@@ -116,6 +113,18 @@ constexpr bool isCode(char c0, char c1, const char (&code)[4]) {
 
 constexpr int letterIndex(char c) {
     return (c >= 'A' && c <= 'Z') ? c - 'A' : -1;
+}
+
+constexpr bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Length of a zero-terminated text, usable in the tables' compile-time checks.
+constexpr int textLength(const char* text) {
+    int n = 0;
+    while (text[n] != '\0')
+        ++n;
+    return n;
 }
 
 // Code pair -> first row with that code, -1 where none. Built by walking the rows from the

@@ -18,6 +18,9 @@ namespace zep {
 
 namespace {
 
+using catalogue_detail::isDigit;
+using catalogue_detail::textLength;
+
 constexpr int kBufferSize = 512;
 constexpr uint32_t kSendMenuEdits = UM_SEND_MENU_EDITS;
 constexpr int64_t kMenuEditPauseMs = 10;
@@ -214,20 +217,6 @@ constexpr int runLength(const LiteralRun& run) {
     return n;
 }
 
-constexpr int textLength(const char* text) {
-    int n = 0;
-    while (text[n] != '\0')
-        ++n;
-    return n;
-}
-
-constexpr const ReadCommandRow* findReadCommand(char c0, char c1) {
-    for (const auto& row : ReadCommandTable) {
-        if (row.code[0] == c0 && row.code[1] == c1) return &row;
-    }
-    return nullptr;
-}
-
 // The length of the command a pattern stands for, from the catalogue: the set-command length
 // of its code, or the read length for a bare read ("OI;"); -1 when neither matches the
 // pattern.
@@ -255,10 +244,6 @@ constexpr int32_t commandLength(const char* pattern) {
 
 constexpr bool isUpper(char c) {
     return c >= 'A' && c <= 'Z';
-}
-
-constexpr bool isDigit(char c) {
-    return c >= '0' && c <= '9';
 }
 
 constexpr bool validPattern(const char* pattern, Mirror mirror) {

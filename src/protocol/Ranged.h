@@ -1,8 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -10,57 +10,35 @@ namespace zep {
 
 // A setting with the range the program accepts for it. set() stores only values inside
 // min..max and always reports success, so callers never learn about a refused value.
-class RangedValue {
+template <class T>
+class Ranged {
   public:
-    RangedValue() = default;
-    RangedValue(const RangedValue&) = delete;
-    RangedValue& operator=(const RangedValue&) = delete;
+    Ranged() = default;
+    Ranged(const Ranged&) = delete;
+    Ranged& operator=(const Ranged&) = delete;
 
-    int32_t get() const { return value_.load(std::memory_order_relaxed); }
-    bool set(int32_t v) {
+    T get() const { return value_.load(std::memory_order_relaxed); }
+    bool set(T v) {
         if (v >= min_ && v <= max_) value_.store(v, std::memory_order_relaxed);
         return true;
     }
-    int32_t max() const { return max_; }
-    int32_t min() const { return min_; }
+    T max() const { return max_; }
+    T min() const { return min_; }
     // Loads value and range; only at start-up, before other threads read the record.
-    void reset(int32_t value, int32_t max, int32_t min) {
+    void reset(T value, T max, T min) {
         max_ = max;
         min_ = min;
         value_.store(value, std::memory_order_relaxed);
     }
 
   private:
-    std::atomic<int32_t> value_{0};
-    int32_t max_ = 0;
-    int32_t min_ = 0;
+    std::atomic<T> value_{T{}};
+    T max_{};
+    T min_{};
 };
 
-// The same for a double.
-class RangedReal {
-  public:
-    RangedReal() = default;
-    RangedReal(const RangedReal&) = delete;
-    RangedReal& operator=(const RangedReal&) = delete;
-
-    double get() const { return value_.load(std::memory_order_relaxed); }
-    bool set(double v) {
-        if (v >= min_ && v <= max_) value_.store(v, std::memory_order_relaxed);
-        return true;
-    }
-    double max() const { return max_; }
-    double min() const { return min_; }
-    void reset(double value, double max, double min) {
-        max_ = max;
-        min_ = min;
-        value_.store(value, std::memory_order_relaxed);
-    }
-
-  private:
-    std::atomic<double> value_{0.0};
-    double max_ = 0.0;
-    double min_ = 0.0;
-};
+using RangedValue = Ranged<int32_t>;
+using RangedReal = Ranged<double>;
 
 // One keyer memory text: up to 51 characters, copied whole under a lock.
 class KeyerMemoryText {

@@ -14,10 +14,6 @@ namespace zep {
 
 namespace {
 
-// Time-outs of a command write: a fixed part and a part per character.
-constexpr int kWriteTimeoutConstantMs = 500;
-constexpr int kWriteTimeoutPerCharMs = 10;
-
 struct PortState {
     std::mutex mutex;  // serialises open and close, guards device and lastError
     std::shared_ptr<SerialDevice> device;
@@ -112,7 +108,7 @@ bool CCom_Port::open() {
     lock.unlock();
 
     const char* ai = stateMirror().ai.get() != 0 ? "AI1;" : "AI0;";
-    dev->write(ai, 4, kWriteTimeoutConstantMs + 4 * kWriteTimeoutPerCharMs);
+    dev->write(ai, 4, commandWriteTimeoutMs(4));
     return true;
 }
 

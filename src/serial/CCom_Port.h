@@ -45,6 +45,11 @@ class CCom_Port {
     LineStatus checkStatus() const;
 };
 
+// How long a command write may wait for room: a fixed part and a part per character.
+inline constexpr int commandWriteTimeoutMs(int length) {
+    return 500 + 10 * length;
+}
+
 // Probes a device the way open does, without touching the process's port: open, configure,
 // status check, relax, close. True when the device opened and its line is not lost.
 bool probeSerialDevice(const std::string& path, int32_t bitRate);

@@ -1,14 +1,11 @@
 #include "serial/CommSettingsFile.h"
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
 #include "app/CsvTable.h"
 
 namespace zep {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,15 +19,6 @@ int32_t leadingInt(const char* text) {
 }
 
 }  // namespace
-
-std::optional<fs::path> commoFilePath(const std::string& fileName) {
-    std::error_code ec;
-    const fs::path cwd = fs::current_path(ec);
-    if (ec) return std::nullopt;
-    fs::path p = cwd / kCommoDir / fileName;
-    if (p.native().size() >= static_cast<std::size_t>(PATH_MAX)) return std::nullopt;
-    return p;
-}
 
 bool applyPortNumber(CommSettings& s, int32_t n) {
     if (n >= 1 && n <= 20) {
@@ -77,16 +65,11 @@ bool readCommSettings(CommSettings& out) {
 }
 
 bool writeCommSettings(const CommSettings& s) {
-    const auto path = commoFilePath(kCommSettingFile);
-    if (!path) return false;
-    std::error_code ec;
-    fs::create_directories(path->parent_path(), ec);
-    if (ec || !fs::is_directory(path->parent_path(), ec)) return false;
     char line[48];
     const int n = std::snprintf(line, sizeof line, "%d,%d,%d\n", static_cast<int>(s.port),
                                 static_cast<int>(s.baud), static_cast<int>(s.third));
     if (n <= 0 || static_cast<std::size_t>(n) >= sizeof line) return false;
-    return writeFileAtomically(*path, std::string(line, static_cast<std::size_t>(n)));
+    return writeCommoFile(kCommSettingFile, std::string(line, static_cast<std::size_t>(n)));
 }
 
 }  // namespace zep

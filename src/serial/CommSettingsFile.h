@@ -1,22 +1,13 @@
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <optional>
-#include <string>
 
-#include "platform/FileIo.h"
+#include "platform/FileIo.h"  // kCommoDir, commoFilePath
 
 namespace zep {
 
-// The program's settings directory, under the current directory.
-inline constexpr const char* kCommoDir = "CommoFiles";
+// Kept in the settings directory, CommoFiles.
 inline constexpr const char* kCommSettingFile = "CommSetting.csv";
-
-// current directory / "CommoFiles" / fileName; nullopt when the current directory is unknown
-// or the path would reach the platform's path limit (PATH_MAX).
-std::optional<std::filesystem::path> commoFilePath(const std::string& fileName);
 
 // The bit rates the transceiver's CAT port runs at.
 inline constexpr int32_t kBitRates[] = {4800, 9600, 19200, 38400};

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/Flags.h"
+#include "menu/MenuItemKind.h"
 #include "menu/MenuStore.h"
 #include "protocol/Catalogue.h"
 #include "protocol/RadioState.h"
@@ -54,10 +55,10 @@ uint32_t exLength(const uint8_t* b, size_t count) {
         !menuStore().itemShape(n, digits, kind)) {
         return lengthToSemicolon(b, count);
     }
-    RadioState& rs = radioState();
-    if ((kind == 32 || kind == 35) && rs.id_option.get() == 0 && rs.ai.get() != 0) --digits;
-    if (digits < 0) return 0;
-    return static_cast<uint32_t>(6 + digits);
+    const RadioState& rs = radioState();
+    const int width = exAnswerWidth(kind, digits, rs.id_option.get(), rs.ai.get());
+    if (width < 0) return 0;
+    return static_cast<uint32_t>(6 + width);
 }
 
 }  // namespace

@@ -15,11 +15,6 @@ class Sio_Send_Thread final : public MessageThread {
     void sendNext();
 };
 
-// How long a command write may wait for room: a fixed part and a part per character.
-inline constexpr int commandWriteTimeoutMs(int length) {
-    return 500 + 10 * length;
-}
-
 // The driver's output queue at which the port is taken to be stuck.
 inline constexpr uint32_t kOutputQueueLimit = 5120;
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "app/Messages.h"
 #include "platform/Clock.h"
-#include "protocol/Anl_Send_Thread.h"
 #include "support/PortFixture.h"
 
 namespace zep {
@@ -55,8 +55,6 @@ class PortSettingsChangeTest : public test::PortFixture {
     void TearDown() override {
         setClock(nullptr);
         PortFixture::TearDown();
-        for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n)
-            portMap().unbind(n);
     }
 
     bool exists(const std::string& name) const { return fs::exists(dir.path() / name); }

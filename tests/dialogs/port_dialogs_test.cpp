@@ -55,11 +55,6 @@ class PortDialogsTest : public test::PortFixture {
         ASSERT_TRUE(CCom_Port().open());
         ASSERT_EQ(pty.read(4), "AI0;");
     }
-    void TearDown() override {
-        PortFixture::TearDown();
-        for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n)
-            portMap().unbind(n);
-    }
 
     std::vector<uint32_t> sentIds() const {
         std::vector<uint32_t> ids;

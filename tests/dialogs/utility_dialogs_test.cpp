@@ -22,6 +22,7 @@
 #include "platform/WindowLink.h"
 #include "serial/RingQueue.h"
 #include "support/QtWait.h"
+#include "support/QueueDrain.h"
 #include "support/RecordingWindow.h"
 
 // QEvent lets this class (by name) mark an event spontaneous, as if it came from the window
@@ -58,15 +59,6 @@ QPushButton* button(QWidget* dialog, const QString& text) {
     return nullptr;
 }
 
-std::vector<std::string> drainSendQueue() {
-    std::vector<std::string> items;
-    char item[RingQueue::kSlotSize];
-    for (int16_t n; (n = sendQueue().dequeue(item)) >= 0;) {
-        items.emplace_back(item, static_cast<size_t>(n));
-    }
-    return items;
-}
-
 // A main window that records the dialogs' notifications; the send queue starts empty.
 class DialogTest : public testing::Test {
   protected:
@@ -101,7 +93,7 @@ TEST_F(DialogTest, CommandSendQueuesTheTypedCommandInUpperCaseWithoutAddingATerm
 
     button(&dialog, QStringLiteral("OK"))->click();
 
-    EXPECT_EQ(drainSendQueue(), std::vector<std::string>{"FA14250000;"});
+    EXPECT_EQ(test::drainQueue(sendQueue()), std::vector<std::string>{"FA14250000;"});
     expectOnlySent(sent(), UM_COMMAND_SEND_CLOSED, 0);
     EXPECT_FALSE(dialog.isVisible());
 }
@@ -112,7 +104,7 @@ TEST_F(DialogTest, CommandSendEntryStopsAt500Characters) {
     dialog.edit()->setText(QString(600, QLatin1Char('a')));
     dialog.accept();
 
-    EXPECT_EQ(drainSendQueue(), std::vector<std::string>{std::string(500, 'A')});
+    EXPECT_EQ(test::drainQueue(sendQueue()), std::vector<std::string>{std::string(500, 'A')});
     expectOnlySent(sent(), UM_COMMAND_SEND_CLOSED, 0);
 }
 
@@ -137,7 +129,7 @@ TEST_F(DialogTest, CommandSendClosesWithoutSendingOnCancelEscapeOrEmptyOk) {
         CommandSendDialog dialog;
         dialog.show();
         close(dialog);
-        EXPECT_TRUE(drainSendQueue().empty());
+        EXPECT_TRUE(test::drainQueue(sendQueue()).empty());
         expectOnlySent(window.sent(), UM_COMMAND_SEND_CLOSED, 0);
         EXPECT_FALSE(dialog.isVisible());
         setMainWindow(&window_);

@@ -37,19 +37,10 @@ class MenuStoreTest : public ::testing::Test {
         menuStore().clear();
         flags::menuReady = false;
     }
-
-    // Stores the definitions of items 1..count as the loader does.
-    static void storeDefinitions(int count) {
-        radioState().menu_item_count.set(count);
-        for (int n = 1; n <= count; ++n) {
-            const MenuItem item = definition(n);
-            ASSERT_TRUE(menuStore().setItem(n, &item));
-        }
-    }
 };
 
 TEST_F(MenuStoreTest, EveryOperationStaysInsideOneToCount) {
-    storeDefinitions(kMenuItemCount);
+    ASSERT_EQ(storeMenuDefinitions(), kMenuItemCount);
     MenuItem marker{};
     marker.number = -7;
     const MenuItem record = definition(5);
@@ -125,7 +116,7 @@ TEST_F(MenuStoreTest, LookupsByKindTakeTheFirstItemOrOne) {
     for (int32_t kind : {37, 15, 11, 12})
         EXPECT_EQ(menuStore().valueByKind(kind), 1.0) << kind;
 
-    storeDefinitions(kMenuItemCount);
+    ASSERT_EQ(storeMenuDefinitions(), kMenuItemCount);
     EXPECT_EQ(menuStore().valueByKind(menu_kind::kBarDisplay), 1.0);
     EXPECT_EQ(menuStore().valueByKind(menu_kind::kPeakHold), 0.0);
     EXPECT_EQ(menuStore().valueByKind(menu_kind::kContourLevel), -15.0);
@@ -152,7 +143,7 @@ TEST_F(MenuStoreTest, LookupsByKindTakeTheFirstItemOrOne) {
 }
 
 TEST_F(MenuStoreTest, ValueAndModifiedFieldsChangeAlone) {
-    storeDefinitions(kMenuItemCount);
+    ASSERT_EQ(storeMenuDefinitions(), kMenuItemCount);
     EXPECT_FALSE(menuStore().setValueIfChanged(18, 0.0));
     EXPECT_TRUE(menuStore().setValueIfChanged(18, 270.0));
     EXPECT_FALSE(menuStore().setValueIfChanged(18, 270.0));

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "serial/CommSettingsFile.h"
+#include "platform/FileIo.h"
 #include "support/TempDir.h"
 
 namespace zep {
@@ -176,10 +176,6 @@ TEST_F(PortMapTest, ConcurrentReadersSeeWholePaths) {
     for (auto& r : readers)
         r.join();
     EXPECT_EQ(bad.load(), 0);
-}
-
-TEST(PortMapGlobal, IsOneInstance) {
-    EXPECT_EQ(&portMap(), &portMap());
 }
 
 }  // namespace

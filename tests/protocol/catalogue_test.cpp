@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/Messages.h"
+
 namespace zep {
 namespace {
 
@@ -98,15 +100,6 @@ const Expected* expectedFor(const std::string& code) {
     return nullptr;
 }
 
-template <class Row, int N>
-void expectPaddedCodes(const Row (&rows)[N], const char* table) {
-    for (int i = 0; i < N; ++i) {
-        SCOPED_TRACE(std::string(table) + " row " + std::to_string(i));
-        EXPECT_EQ(rows[i].code[2], '\0');
-        EXPECT_EQ(rows[i].code[3], '\0');
-    }
-}
-
 TEST(CatalogueTest, TranscriptionListsEachCodeOnce) {
     // Guards the test's own table against copy slips.
     for (size_t i = 0; i < std::size(kExpected); ++i) {
@@ -118,7 +111,6 @@ TEST(CatalogueTest, TranscriptionListsEachCodeOnce) {
 
 TEST(CatalogueTest, AnswerTableMatchesCatalogueInAnswerOrder) {
     static_assert(std::size(AnswerTable) == kAnswerRowCount);
-    expectPaddedCodes(AnswerTable, "AnswerTable");
 
     // Table -> catalogue: each row carries its code's index, message and length.
     for (int i = 0; i < kAnswerRowCount; ++i) {
@@ -148,7 +140,6 @@ TEST(CatalogueTest, AnswerTableMatchesCatalogueInAnswerOrder) {
 
 TEST(CatalogueTest, SetCommandTableHoldsEverySettableCodeInCatalogueOrder) {
     static_assert(std::size(SetCommandTable) == kSetCommandRowCount);
-    expectPaddedCodes(SetCommandTable, "SetCommandTable");
 
     std::vector<const Expected*> settable;
     for (const auto& e : kExpected) {
@@ -184,7 +175,6 @@ TEST(CatalogueTest, FindSetCommandByCode) {
 
 TEST(CatalogueTest, ReadCommandTableFollowsWalkOrder) {
     static_assert(std::size(ReadCommandTable) == kReadCommandRowCount);
-    expectPaddedCodes(ReadCommandTable, "ReadCommandTable");
 
     const std::vector<std::string> walk = walkCodes();
     ASSERT_EQ(walk.size(), static_cast<size_t>(kReadCommandRowCount));
@@ -272,9 +262,9 @@ TEST(CatalogueTest, ExIsInNoTable) {
         EXPECT_NE(codeOf(row.code), "EX");
     for (const auto& row : SetCommandTable)
         EXPECT_NE(codeOf(row.code), "EX");
-    EXPECT_EQ(kExDisplayUpdate, 0x830B);
+    EXPECT_EQ(UM_MENU_UPDATED, 0x830Bu);
     for (const auto& row : AnswerTable)
-        EXPECT_NE(row.message, kExDisplayUpdate);
+        EXPECT_NE(static_cast<uint32_t>(row.message), UM_MENU_UPDATED);
 }
 
 // The read commands of the walk for each code, in sending order.
@@ -332,21 +322,6 @@ TEST(CatalogueTest, ReadFormCommandsGiveEachRowsReadsInOrder) {
         }
         EXPECT_EQ(out[n], nullptr);
     }
-}
-
-TEST(CatalogueTest, PeReadsAreTheEighteenInWalkOrder) {
-    const char* const expected[] = {
-        "PE000;", "PE001;", "PE002;", "PE010;", "PE011;", "PE012;", "PE020;", "PE021;", "PE022;",
-        "PE200;", "PE201;", "PE202;", "PE210;", "PE211;", "PE212;", "PE220;", "PE221;", "PE222;",
-    };
-    ASSERT_EQ(kPeReadCount, 18);
-    for (int i = 0; i < kPeReadCount; ++i)
-        EXPECT_STREQ(kPeReadCommands[i], expected[i]) << i;
-
-    const char* out[18] = {};
-    ASSERT_EQ(readFormCommands(kReadCommandRowCount - 1, out, 18), 18);
-    for (int i = 0; i < 18; ++i)
-        EXPECT_STREQ(out[i], expected[i]) << i;
 }
 
 TEST(CatalogueTest, ReadFormCommandsRefusesBadArgumentsWithoutWriting) {

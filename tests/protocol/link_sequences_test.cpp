@@ -13,6 +13,7 @@
 #include "protocol/Catalogue.h"
 #include "protocol/LinkState.h"
 #include "support/PortFixture.h"
+#include "support/QueueDrain.h"
 
 namespace zep {
 namespace {
@@ -45,13 +46,7 @@ class LinkTest : public test::PortFixture {
         return partner(id).ids();
     }
     // Commands queued for the serial sender so far, oldest first.
-    std::vector<std::string> commands() {
-        std::vector<std::string> out;
-        char buf[RingQueue::kSlotSize];
-        for (int16_t n; (n = sendQueue().dequeue(buf)) > 0;)
-            out.emplace_back(buf, static_cast<size_t>(n));
-        return out;
-    }
+    std::vector<std::string> commands() { return test::drainQueue(sendQueue()); }
     std::vector<uint32_t> windowPosts() {
         std::vector<uint32_t> out;
         for (const auto& m : window.posted())

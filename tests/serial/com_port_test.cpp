@@ -5,6 +5,7 @@
 
 #include "app/Messages.h"
 #include "support/PortFixture.h"
+#include "support/Wait.h"
 
 namespace zep {
 namespace {
@@ -108,6 +109,10 @@ TEST_F(ComPortTest, OpenIsRefusedSilentlyWhileAnErrorBoxIsOpen) {
 TEST_F(ComPortTest, CloseRelaxesTheLineOnce) {
     CCom_Port port;
     ASSERT_TRUE(port.open());
+    // Bytes waiting in the driver: the device outlives the close below (the test holds it), so
+    // a status check that still reached it would report them.
+    pty.write("RT1;");
+    ASSERT_TRUE(test::waitFor([&] { return port.checkStatus().inQueue == 4u; }));
     auto device = port.device();
     EXPECT_TRUE(port.close());
     EXPECT_FALSE(port.isOpen());

@@ -11,6 +11,7 @@
 #include "menu/MenuDefinitions.h"
 #include "menu/MenuStore.h"
 #include "protocol/RadioState.h"
+#include "support/QueueDrain.h"
 
 namespace zep {
 namespace {
@@ -30,13 +31,7 @@ class FramerTest : public ::testing::Test {
         return framer.take(bytes.size(), frameError);
     }
     // Frames in the receive queue, oldest first.
-    std::vector<std::string> frames() {
-        std::vector<std::string> out;
-        char buf[RingQueue::kSlotSize];
-        for (int16_t n; (n = queue.dequeue(buf)) >= 0;)
-            out.emplace_back(buf, static_cast<size_t>(n));
-        return out;
-    }
+    std::vector<std::string> frames() { return test::drainQueue(queue); }
     std::string held() const {
         return std::string(reinterpret_cast<const char*>(framer.data()), framer.count());
     }
@@ -181,6 +176,17 @@ TEST_F(FramerTest, ReadsNeverOverrunTheBuffer) {
     EXPECT_EQ(framer.freeSpace(), ReceiveFramer::kBufferSize - 1);
     tick("FA0070");
     EXPECT_EQ(framer.freeSpace(), ReceiveFramer::kBufferSize - 7);
+
+    // A read reported longer than the free space counts only what fits: the bytes at tail()
+    // finish the 11-byte frame, which leaves; the rest of the full buffer stays, end mark after.
+    const size_t room = framer.freeSpace();
+    const std::string rest = "0000;" + std::string(room - 5, 'Q');
+    std::memcpy(framer.tail(), rest.data(), room);
+    EXPECT_TRUE(framer.take(room + 3, false));
+    EXPECT_EQ(frames(), std::vector<std::string>{"FA00700000"});
+    EXPECT_EQ(framer.count(), ReceiveFramer::kBufferSize - 1 - 11);
+    EXPECT_EQ(framer.data()[framer.count()], 0xFF);
+    EXPECT_EQ(held(), std::string(framer.count(), 'Q'));
 }
 
 TEST(RecogniseFrame, FailsOnShortOrInvalidStarts) {

@@ -9,6 +9,7 @@
 #include "menu/MenuDefinitions.h"
 #include "menu/MenuStore.h"
 #include "support/PortFixture.h"
+#include "support/QueueDrain.h"
 #include "support/Wait.h"
 
 namespace zep {
@@ -31,14 +32,7 @@ class ReceiveTickTest : public test::PortFixture {
         ASSERT_TRUE(test::waitFor(
             [&] { return CCom_Port().checkStatus().inQueue >= before + bytes.size(); }));
     }
-    std::vector<std::string> frames() {
-        std::vector<std::string> out;
-        char buf[RingQueue::kSlotSize];
-        for (int16_t n; (n = receiveQueue().dequeue(buf)) >= 0;) {
-            out.emplace_back(buf, static_cast<size_t>(n));
-        }
-        return out;
-    }
+    std::vector<std::string> frames() { return test::drainQueue(receiveQueue()); }
     size_t announcements() {
         EXPECT_TRUE(analysis->flush());
         return analysis->count(UM_FRAME_RECEIVED);
@@ -89,6 +83,7 @@ TEST_F(ReceiveTickTest, HangUpClosesThePortButHeldBytesAreStillFramed) {
 }
 
 TEST_F(ReceiveTickTest, ClosedPortReadsNothing) {
+    arrive("RT1;");
     CCom_Port().close();
     receiver.tick();
     EXPECT_EQ(receiver.framer().count(), 0u);

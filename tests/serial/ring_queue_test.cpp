@@ -97,14 +97,11 @@ TEST(RingQueue, TwoProducersAndOneConsumerLoseAndMixNothing) {
     RingQueue q;
     q.reset();
     constexpr int kPerProducer = 20000;
-    std::atomic<int> refused{0};
     auto produce = [&](char tag) {
         for (int i = 0; i < kPerProducer; ++i) {
             const std::string item = std::string(1, tag) + std::to_string(i) + ";";
-            while (q.enqueue(static_cast<int32_t>(item.size()), item.data()) == 0) {
-                ++refused;
+            while (q.enqueue(static_cast<int32_t>(item.size()), item.data()) == 0)
                 std::this_thread::yield();
-            }
         }
     };
     std::thread a(produce, 'A');

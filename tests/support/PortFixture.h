@@ -41,6 +41,9 @@ class PortFixture : public ::testing::Test {
         CCom_Port().close();
         setMainWindow(nullptr);
         threads().clear();
+        // Leaves no binding or run-only override behind for the next test.
+        for (int n = PortMap::kFirstPort; n <= PortMap::kLastPort; ++n)
+            portMap().unbind(n);
     }
 
     TempDir dir;

@@ -15,7 +15,6 @@ class Pty {
     Pty& operator=(const Pty&) = delete;
 
     const std::string& slavePath() const { return slavePath_; }
-    int masterFd() const { return master_; }
     // Writes all of `bytes` to the master side.
     void write(const std::string& bytes) const;
     // Reads what arrives on the master side until `count` bytes came or `timeoutMs` passed.
