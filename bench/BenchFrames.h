@@ -7,10 +7,10 @@
 #include <random>
 #include <string>
 
-#include "menu/MenuItem.h"
-#include "menu/MenuItemKind.h"
-#include "menu/MenuStore.h"
-#include "protocol/RadioState.h"
+#include "state/MenuItem.h"
+#include "state/MenuItemKind.h"
+#include "state/MenuStore.h"
+#include "state/RadioState.h"
 
 namespace zep::bench {
 

@@ -1,5 +1,5 @@
 // The running link. Without arguments: Google Benchmark of the answer analysis, which decodes
-// one frame and posts its display update (Anl_Recv_Thread::dispatch) with a main window whose
+// one frame and posts its display update (AnswerAnalyser::dispatch) with a main window whose
 // post only counts. With "latency": the whole headless link against the simulated transceiver
 // in real time, timing a frequency change of the radio until its display update reaches the
 // main window's message handler. With "wakeups": how late a 5 ms sleep wakes on this machine.
@@ -26,24 +26,24 @@
 #include <vector>
 
 #include "BenchFrames.h"
-#include "app/Flags.h"
 #include "app/LinkCore.h"
-#include "app/Messages.h"
-#include "app/ThreadRegistry.h"
-#include "app/TimerDispatcher.h"
-#include "menu/MenuDefinitions.h"
-#include "menu/MenuItem.h"
+#include "base/Flags.h"
+#include "base/Messages.h"
+#include "base/ThreadRegistry.h"
+#include "base/TimerDispatcher.h"
 #include "platform/HeadlessWindow.h"
 #include "platform/WindowLink.h"
-#include "protocol/Anl_Recv_Thread.h"
-#include "protocol/Anl_Send_Thread.h"
-#include "protocol/Catalogue.h"
+#include "protocol/AnswerAnalyser.h"
+#include "protocol/CommandGenerator.h"
 #include "protocol/LinkState.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
-#include "serial/CCom_Port.h"
 #include "serial/RingQueue.h"
+#include "serial/SerialPort.h"
 #include "sim/SimulatedTransceiver.h"
+#include "state/Catalogue.h"
+#include "state/MenuDefinitions.h"
+#include "state/MenuItem.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 
 namespace zep {
 namespace {
@@ -149,7 +149,7 @@ void BM_Dispatch(benchmark::State& state, Kind kind) {
     const FrameSet set = makeFrames(kind);
     CountingWindow window;
     setMainWindow(&window);
-    Anl_Recv_Thread analysis;  // never started: dispatch() runs on this thread
+    AnswerAnalyser analysis;  // never started: dispatch() runs on this thread
     uint64_t updates = 0;
     for (auto _ : state) {
         size_t decoded = 0;
@@ -307,9 +307,9 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
 
     flags::messageBoxBusy = false;
     flags::menuReady = false;
-    flags::ai_requested = false;
+    flags::aiRequested = false;
     flags::writtenSinceCheck = false;
-    CCom_Port().resetToDefaults();
+    SerialPort().resetToDefaults();
     setLinkState(LinkState::NoLink);
 
     sim::SimOptions options;
@@ -343,7 +343,7 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
     std::vector<std::pair<Clock::time_point, Clock::time_point>> spans;  // change, update
     bool ok = waitUntil([] { return flags::menuReady.load(); }, 10000);
     // The COM key: auto-information on, identity, read walk, menu walk.
-    if (ok) threads().post(ThreadId::AnlSend, UM_TOGGLE_AI);
+    if (ok) threads().post(ThreadId::CommandGenerator, UM_TOGGLE_AI);
     ok = ok && waitUntil([] { return linkState() == LinkState::Running; }, 300000);
     if (ok) {
         std::this_thread::sleep_for(std::chrono::seconds(1));

@@ -11,8 +11,8 @@
 #include "panel/ControlTables.h"
 #include "panel/PanelPainter.h"
 #include "platform/WindowLink.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 
 namespace {
 

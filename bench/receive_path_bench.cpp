@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "BenchFrames.h"
-#include "menu/MenuDefinitions.h"
-#include "menu/MenuItem.h"
-#include "protocol/RadioState.h"
 #include "serial/FrameRecogniser.h"
 #include "serial/RingQueue.h"
-#include "serial/Sio_Recv_Thread.h"
+#include "serial/SerialReceiver.h"
+#include "state/MenuDefinitions.h"
+#include "state/MenuItem.h"
+#include "state/RadioState.h"
 
 namespace zep {
 namespace {

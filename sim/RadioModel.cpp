@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menu/MenuDefinitions.h"
-#include "protocol/Catalogue.h"
+#include "state/Catalogue.h"
+#include "state/MenuDefinitions.h"
 
 namespace zep::sim {
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "menu/MenuItem.h"
+#include "state/MenuItem.h"
 
 namespace zep::sim {
 

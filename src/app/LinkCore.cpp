@@ -1,22 +1,22 @@
 #include "app/LinkCore.h"
 
-#include "app/ErrorBox.h"
-#include "app/Flags.h"
-#include "app/Messages.h"
-#include "app/StringTable.h"
-#include "app/ThreadRegistry.h"
-#include "menu/File_MenuListDefFile.h"
+#include "base/ErrorBox.h"
+#include "base/Flags.h"
+#include "base/Messages.h"
+#include "base/StringTable.h"
+#include "base/ThreadRegistry.h"
 #include "platform/Clock.h"
 #include "platform/PortMap.h"
 #include "platform/WindowLink.h"
-#include "protocol/Anl_Recv_Thread.h"
-#include "protocol/Anl_Send_Thread.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
-#include "serial/CCom_Port.h"
+#include "protocol/AnswerAnalyser.h"
+#include "protocol/CommandGenerator.h"
 #include "serial/RingQueue.h"
-#include "serial/Sio_Recv_Thread.h"
-#include "serial/Sio_Send_Thread.h"
+#include "serial/SerialPort.h"
+#include "serial/SerialReceiver.h"
+#include "serial/SerialSender.h"
+#include "state/MenuTableLoader.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 
 namespace zep {
 
@@ -28,35 +28,35 @@ constexpr int kMenuLoadDelayMs = 10;
 // The thread starters, in the order start-up calls them.
 void startMenuLoader() {
     flags::menuReady.store(false);
-    threads().start(ThreadId::MenuLoader, std::make_unique<File_MenuListDefFile>());
+    threads().start(ThreadId::MenuLoader, std::make_unique<MenuTableLoader>());
     clock().sleepMs(kMenuLoadDelayMs);
     threads().post(ThreadId::MenuLoader, UM_MENU_LOAD);
 }
 
-void startAnlRecvThread() {
-    threads().start(ThreadId::AnlRecv, std::make_unique<Anl_Recv_Thread>());
+void startAnswerAnalyser() {
+    threads().start(ThreadId::AnswerAnalyser, std::make_unique<AnswerAnalyser>());
 }
 
-void startSioRecvThread() {
+void startSerialReceiver() {
     if (!receiveQueue().reset()) return;
-    threads().start(ThreadId::SioRecv, std::make_unique<Sio_Recv_Thread>());
+    threads().start(ThreadId::SerialReceiver, std::make_unique<SerialReceiver>());
     setMainWindowTimer(timer::kReadTick, kReadTickMs);
 }
 
-void startSioSendThread() {
+void startSerialSender() {
     if (!sendQueue().reset()) return;
-    threads().start(ThreadId::SioSend, std::make_unique<Sio_Send_Thread>());
+    threads().start(ThreadId::SerialSender, std::make_unique<SerialSender>());
 }
 
-void startAnlSendThread() {
-    threads().start(ThreadId::AnlSend, std::make_unique<Anl_Send_Thread>());
+void startCommandGenerator() {
+    threads().start(ThreadId::CommandGenerator, std::make_unique<CommandGenerator>());
     setMainWindowTimer(timer::kPoll, kPollMs);
 }
 
 }  // namespace
 
 LinkCore::LinkCore(WindowTimerActions& window, ErrorPresenter presenter)
-    : dispatcher_(window), presenter_(std::move(presenter)) {}
+    : dispatcher_(window, line_), presenter_(std::move(presenter)) {}
 
 void LinkCore::startUp(const LinkOptions& options) {
     flags::menuReading.store(false);
@@ -64,11 +64,11 @@ void LinkCore::startUp(const LinkOptions& options) {
 
     radioState().reset();
     stateMirror().reset();
-    flags::ai_restore_pending.store(false);
-    flags::ai_before_power_off.store(0);
+    flags::aiRestorePending.store(false);
+    flags::aiBeforePowerOff.store(0);
     startMenuLoader();
 
-    CCom_Port port;
+    SerialPort port;
     portMap().load();
     port.loadSettings();
     if (options.portPath) portMap().overrideForRun(port.portNumber(), *options.portPath);
@@ -79,16 +79,16 @@ void LinkCore::startUp(const LinkOptions& options) {
     }
     port.open();
 
-    startAnlRecvThread();
-    startSioRecvThread();
-    startSioSendThread();
-    startAnlSendThread();
+    startAnswerAnalyser();
+    startSerialReceiver();
+    startSerialSender();
+    startCommandGenerator();
 
     flags::messageBoxBusy.store(false);
 }
 
 void LinkCore::shutDown() {
-    CCom_Port port;
+    SerialPort port;
     port.close();
     // A bit rate given for this run only is not written back, unless the user changed it since.
     if (storedBitRate_ && runBitRate_ && port.bitRate() == *runBitRate_) {
@@ -96,10 +96,10 @@ void LinkCore::shutDown() {
     }
     port.saveSettings();
     ThreadRegistry& t = threads();
-    t.stop(ThreadId::SioRecv);
-    t.stop(ThreadId::AnlRecv);
-    t.stop(ThreadId::AnlSend);
-    t.stop(ThreadId::SioSend);
+    t.stop(ThreadId::SerialReceiver);
+    t.stop(ThreadId::AnswerAnalyser);
+    t.stop(ThreadId::CommandGenerator);
+    t.stop(ThreadId::SerialSender);
     // The menu loader ends by itself once the table is built; a shutdown that comes sooner
     // still waits for it rather than leave it running.
     t.stop(ThreadId::MenuLoader);

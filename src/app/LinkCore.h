@@ -5,8 +5,9 @@
 #include <optional>
 #include <string>
 
-#include "app/TimerDispatcher.h"
+#include "base/TimerDispatcher.h"
 #include "platform/MessageThread.h"
+#include "serial/LineWatch.h"
 
 namespace zep {
 
@@ -37,6 +38,7 @@ class LinkCore {
     void onTimer(uint32_t id) { dispatcher_.onTimer(id); }
 
   private:
+    LineWatch line_;
     TimerDispatcher dispatcher_;
     ErrorPresenter presenter_;
     std::optional<int32_t> storedBitRate_;  // to keep a one-run bit rate out of the file

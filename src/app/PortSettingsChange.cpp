@@ -1,12 +1,12 @@
 #include "app/PortSettingsChange.h"
 
-#include "app/Messages.h"
-#include "app/ThreadRegistry.h"
+#include "base/Messages.h"
+#include "base/ThreadRegistry.h"
 #include "platform/Clock.h"
 #include "platform/PortMap.h"
-#include "protocol/RadioState.h"
-#include "serial/CCom_Port.h"
 #include "serial/CommSettingsFile.h"
+#include "serial/SerialPort.h"
+#include "state/RadioState.h"
 
 namespace zep {
 
@@ -18,12 +18,12 @@ constexpr int kAiOffCheckIntervalMs = 100;
 // Lets the port go before its settings change. With auto-information on, the transceiver is
 // first asked to stop reporting, so that it does not keep talking to a closed line.
 void closePortForChange() {
-    CCom_Port port;
+    SerialPort port;
     if (radioState().ai.get() == 0) {
         port.close();
         return;
     }
-    threads().post(ThreadId::AnlSend, UM_TOGGLE_AI);
+    threads().post(ThreadId::CommandGenerator, UM_TOGGLE_AI);
     for (int check = 0; check < kAiOffChecks; ++check) {
         if (radioState().ai.get() == 0) {
             port.close();
@@ -39,7 +39,7 @@ PortChangeResult applyComSelect(int portNumber, const std::string& devicePath) {
     if (portNumber < PortMap::kFirstPort || portNumber > PortMap::kLastPort) {
         return PortChangeResult::Unchanged;
     }
-    CCom_Port port;
+    SerialPort port;
     std::string chosen = devicePath;
     if (!chosen.empty() && chosen.front() != '/') chosen = "/dev/" + chosen;
     const std::string target = chosen.empty() ? portMap().devicePath(portNumber) : chosen;
@@ -65,7 +65,7 @@ PortChangeResult applyComSelect(int portNumber, const std::string& devicePath) {
 
 PortChangeResult applyBaudRate(int bitRate) {
     if (!isSupportedBitRate(bitRate)) return PortChangeResult::Unchanged;
-    CCom_Port port;
+    SerialPort port;
     if (bitRate == port.bitRate()) {
         port.saveSettings();
         return PortChangeResult::Unchanged;

@@ -1,116 +1,92 @@
 #include "app/StateDump.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
-#include "menu/MenuItem.h"
-#include "menu/MenuStore.h"
+#include <nlohmann/json.hpp>
+
 #include "platform/FileIo.h"
 #include "protocol/LinkState.h"
-#include "protocol/RadioState.h"
+#include "state/MenuItem.h"
+#include "state/MenuStore.h"
+#include "state/RadioState.h"
 
 namespace zep {
 
 namespace {
 
-void appendNumber(std::string& out, double v) {
-    if (!std::isfinite(v)) {
-        out += "null";
-        return;
-    }
-    char buf[40];
-    // Integral values print without a fraction; others with enough digits to read back.
-    if (v == std::floor(v) && std::fabs(v) < 1e15) {
-        std::snprintf(buf, sizeof buf, "%.0f", v);
-    } else {
-        std::snprintf(buf, sizeof buf, "%.17g", v);
-    }
-    out += buf;
+using Json = nlohmann::ordered_json;
+
+// Integral values as integers, others as doubles; values that are not numbers as null.
+Json number(double v) {
+    if (!std::isfinite(v)) return nullptr;
+    if (v == std::floor(v) && std::fabs(v) < 1e15) return static_cast<int64_t>(v);
+    return v;
 }
 
-void appendString(std::string& out, const std::string& s) {
-    out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
+// The transceiver's text is bytes, not UTF-8: each byte is taken as the character of that
+// code (Latin-1), so the document stays valid whatever the transceiver sent.
+std::string latin1ToUtf8(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char c : bytes) {
+        if (c < 0x80) {
             out += static_cast<char>(c);
-        } else if (c < 0x20 || c >= 0x7F) {
-            // Control characters and bytes outside ASCII are written as escapes, so the
-            // document stays valid whatever the transceiver sent.
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\u%04x", c);
-            out += buf;
         } else {
-            out += static_cast<char>(c);
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
         }
     }
-    out += '"';
-}
-
-void appendKey(std::string& out, const char* key) {
-    out += ",\n  ";
-    appendString(out, key);
-    out += ": ";
+    return out;
 }
 
 }  // namespace
 
 std::string stateDumpJson() {
     RadioState& rs = radioState();
-    std::string out = "{\n  \"link\": ";
-    appendString(out, linkStateName(linkState()));
+    Json doc = Json::object();
+    doc["link"] = linkStateName(linkState());
 
-    rs.forEachValue([&out](const char* name, const RangedValue* records, int count) {
-        appendKey(out, name);
+    rs.forEachValue([&doc](const char* name, const RangedValue* records, int count) {
         if (count == 1) {  // every array has two records or more
-            appendNumber(out, records[0].get());
+            doc[name] = number(records[0].get());
             return;
         }
-        out += '[';
-        for (int i = 0; i < count; ++i) {
-            if (i > 0) out += ", ";
-            appendNumber(out, records[i].get());
-        }
-        out += ']';
+        Json values = Json::array();
+        for (int i = 0; i < count; ++i)
+            values.push_back(number(records[i].get()));
+        doc[name] = std::move(values);
     });
-    appendKey(out, "if_offset");
-    appendNumber(out, rs.if_offset.get());
-    appendKey(out, "oi_offset");
-    appendNumber(out, rs.oi_offset.get());
+    doc["if_offset"] = number(rs.if_offset.get());
+    doc["oi_offset"] = number(rs.oi_offset.get());
 
-    appendKey(out, "pe");
-    out += '[';
+    Json pe = Json::array();
     for (int set = 0; set < 2; ++set) {
-        out += set ? ", [" : "[";
+        Json bands = Json::array();
         for (int band = 0; band < 3; ++band) {
-            out += band ? ", [" : "[";
-            for (int kind = 0; kind < 3; ++kind) {
-                if (kind) out += ", ";
-                appendNumber(out, rs.pe[set][band][kind].get());
-            }
-            out += ']';
+            Json kinds = Json::array();
+            for (int kind = 0; kind < 3; ++kind)
+                kinds.push_back(number(rs.pe[set][band][kind].get()));
+            bands.push_back(std::move(kinds));
         }
-        out += ']';
+        pe.push_back(std::move(bands));
     }
-    out += ']';
+    doc["pe"] = std::move(pe);
 
-    appendKey(out, "km_text");
-    out += '[';
-    for (int i = 0; i < 5; ++i) {
-        if (i) out += ", ";
-        appendString(out, rs.km_text[i].text());
-    }
-    out += ']';
+    Json texts = Json::array();
+    for (int i = 0; i < 5; ++i)
+        texts.push_back(latin1ToUtf8(rs.km_text[i].text()));
+    doc["km_text"] = std::move(texts);
 
-    appendKey(out, "menu");
-    out += '[';
+    Json menu = Json::array();
     for (int n = 1; n <= kMenuItemCount; ++n) {
         MenuItem item{};
-        if (n > 1) out += ", ";
-        appendNumber(out, menuStore().getItem(n, item) ? item.value : 0.0);
+        menu.push_back(number(menuStore().getItem(n, item) ? item.value : 0.0));
     }
-    out += "]\n}\n";
-    return out;
+    doc["menu"] = std::move(menu);
+
+    // Escaped to ASCII, so a reader that takes the file byte by byte sees no surprises.
+    return doc.dump(2, ' ', true) + "\n";
 }
 
 bool writeStateDump(const std::string& path) {

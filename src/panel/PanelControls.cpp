@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "app/Messages.h"
-#include "app/ThreadRegistry.h"
+#include "base/Messages.h"
+#include "base/ThreadRegistry.h"
 #include "platform/WindowLink.h"
 #include "protocol/CommandBuilders.h"
 #include "protocol/LinkState.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 
 namespace zep {
 
@@ -73,7 +73,7 @@ PanelControls::PanelControls(WindowLink& window, PanelHost& host, CommandPoster 
     : window_(window), host_(host), poster_(std::move(poster)) {
     if (!poster_) {
         poster_ = [](uint32_t message, uintptr_t wParam, intptr_t lParam) {
-            threads().post(ThreadId::AnlSend, message, wParam, lParam);
+            threads().post(ThreadId::CommandGenerator, message, wParam, lParam);
         };
     }
 }
@@ -616,7 +616,7 @@ void PanelControls::menuCommand(int id) {
         case menu_command::kRotator:
             if (openWindow(PanelWindow::Rotator)) {
                 window_.setTimer(kRotatorTimer, kRotatorPollMs);
-                threads().post(ThreadId::AnlSend, UM_ROTATOR_POLL);
+                threads().post(ThreadId::CommandGenerator, UM_ROTATOR_POLL);
             }
             break;
         case menu_command::kCw:

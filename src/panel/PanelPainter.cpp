@@ -8,17 +8,17 @@
 #include <unordered_map>
 
 #include "SkinResources.h"
-#include "app/Flags.h"
-#include "app/Messages.h"
-#include "menu/MenuItemKind.h"
-#include "menu/MenuStore.h"
+#include "base/Flags.h"
+#include "base/Messages.h"
 #include "panel/ControlTables.h"
 #include "panel/PanelRules.h"
 #include "panel/SkinTable.h"
 #include "platform/WindowLink.h"
 #include "protocol/LinkState.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
+#include "state/MenuItemKind.h"
+#include "state/MenuStore.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 
 namespace zep {
 

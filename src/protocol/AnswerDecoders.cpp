@@ -4,12 +4,12 @@
 #include <cstddef>
 #include <cstring>
 
-#include "menu/MenuItem.h"
-#include "menu/MenuItemKind.h"
-#include "menu/MenuStore.h"
-#include "protocol/Catalogue.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
+#include "state/Catalogue.h"
+#include "state/MenuItem.h"
+#include "state/MenuItemKind.h"
+#include "state/MenuStore.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 
 namespace zep {
 namespace {

@@ -5,14 +5,14 @@
 #include <limits>
 #include <string>
 
-#include "app/Messages.h"
-#include "menu/MenuItem.h"
-#include "menu/MenuItemKind.h"
-#include "menu/MenuStore.h"
+#include "base/Messages.h"
 #include "platform/Clock.h"
-#include "protocol/Catalogue.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
+#include "state/Catalogue.h"
+#include "state/MenuItem.h"
+#include "state/MenuItemKind.h"
+#include "state/MenuStore.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 
 namespace zep {
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <mutex>
 
-#include "protocol/RadioState.h"
-#include "serial/CCom_Port.h"
+#include "serial/SerialPort.h"
+#include "state/RadioState.h"
 
 namespace zep {
 
@@ -49,7 +49,7 @@ void setLinkStateObserver(std::function<void(LinkState)> observer) {
 }
 
 bool portConnected() {
-    return CCom_Port().isOpen() && radioState().ai.get() == 1;
+    return SerialPort().isOpen() && radioState().ai.get() == 1;
 }
 
 }  // namespace zep

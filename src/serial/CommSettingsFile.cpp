@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/CsvTable.h"
+#include "base/CsvTable.h"
 
 namespace zep {
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "app/Flags.h"
-#include "menu/MenuItemKind.h"
-#include "menu/MenuStore.h"
-#include "protocol/Catalogue.h"
-#include "protocol/RadioState.h"
+#include "base/Flags.h"
+#include "state/Catalogue.h"
+#include "state/MenuItemKind.h"
+#include "state/MenuStore.h"
+#include "state/RadioState.h"
 
 namespace zep {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "platform/Clock.h"
 #include "platform/HeadlessWindow.h"
-#include "protocol/Anl_Recv_Thread.h"
+#include "protocol/AnswerAnalyser.h"
 #include "support/PortFixture.h"
 #include "support/Wait.h"
 
@@ -64,9 +64,9 @@ TEST_F(LinkCoreTest, StartUpOpensThePortAndStartsEveryThreadWithItsTimers) {
     startUp();
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(pty.read(4), "AI0;");
-    EXPECT_EQ(CCom_Port().bitRate(), 9600);
-    for (ThreadId id :
-         {ThreadId::AnlRecv, ThreadId::SioRecv, ThreadId::SioSend, ThreadId::AnlSend}) {
+    EXPECT_EQ(SerialPort().bitRate(), 9600);
+    for (ThreadId id : {ThreadId::AnswerAnalyser, ThreadId::SerialReceiver, ThreadId::SerialSender,
+                        ThreadId::CommandGenerator}) {
         EXPECT_TRUE(threads().running(id)) << static_cast<int>(id);
     }
     EXPECT_EQ(window_.timerPeriod(timer::kReadTick), 5);
@@ -78,7 +78,7 @@ TEST_F(LinkCoreTest, StartUpOpensThePortAndStartsEveryThreadWithItsTimers) {
     // A frame from the transceiver travels through the receiver to the analysis, which
     // then arms the answer watchdog.
     pty.write("FA00700000;");
-    auto* analysis = static_cast<Anl_Recv_Thread*>(threads().get(ThreadId::AnlRecv));
+    auto* analysis = static_cast<AnswerAnalyser*>(threads().get(ThreadId::AnswerAnalyser));
     EXPECT_TRUE(test::waitFor([&] {
         run(5);
         return analysis->framesTaken() == 1;
@@ -87,9 +87,9 @@ TEST_F(LinkCoreTest, StartUpOpensThePortAndStartsEveryThreadWithItsTimers) {
     EXPECT_EQ(window_.timerPeriod(timer::kWatchdog), 3000);
 
     shutDown();
-    EXPECT_FALSE(CCom_Port().isOpen());
-    for (ThreadId id :
-         {ThreadId::AnlRecv, ThreadId::SioRecv, ThreadId::SioSend, ThreadId::AnlSend}) {
+    EXPECT_FALSE(SerialPort().isOpen());
+    for (ThreadId id : {ThreadId::AnswerAnalyser, ThreadId::SerialReceiver, ThreadId::SerialSender,
+                        ThreadId::CommandGenerator}) {
         EXPECT_FALSE(threads().running(id)) << static_cast<int>(id);
     }
     EXPECT_EQ(dir.read("CommoFiles/CommSetting.csv"), "1,9600,0\n");
@@ -102,7 +102,7 @@ TEST_F(LinkCoreTest, MissingSettingsAndMissingPortAreEachShownOnce) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].rfind("Failed to read the COM port configuration file.", 0), 0u);
     EXPECT_EQ(shown[1].rfind("Failed to open the port.", 0), 0u);
-    EXPECT_TRUE(threads().running(ThreadId::SioSend));  // start-up goes on without a port
+    EXPECT_TRUE(threads().running(ThreadId::SerialSender));  // start-up goes on without a port
     shutDown();
     // The defaults are written back.
     EXPECT_EQ(dir.read("CommoFiles/CommSetting.csv"), "1,4800,0\n");
@@ -113,7 +113,7 @@ TEST_F(LinkCoreTest, ABitRateForOneRunIsNotSaved) {
     LinkOptions options;
     options.bitRate = 38400;
     startUp(options);
-    EXPECT_EQ(CCom_Port().bitRate(), 38400);
+    EXPECT_EQ(SerialPort().bitRate(), 38400);
     shutDown();
     EXPECT_EQ(dir.read("CommoFiles/CommSetting.csv"), "1,4800,5\n");
 }

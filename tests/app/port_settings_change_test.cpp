@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "platform/Clock.h"
 #include "support/PortFixture.h"
 
@@ -25,7 +25,7 @@ class AiClock final : public Clock {
     int64_t nowMs() const override { return slept_.load(); }
     void sleepMs(int64_t ms) override {
         slept_ += ms;
-        if (!CCom_Port().isOpen()) closedWhileSleeping_ = true;
+        if (!SerialPort().isOpen()) closedWhileSleeping_ = true;
         if (++sleeps_ == offAfter_) radioState().ai.set(0);
     }
     int sleeps() const { return sleeps_.load(); }
@@ -48,8 +48,8 @@ class PortSettingsChangeTest : public test::PortFixture {
         setClock(&manual_);
         auto thread = std::make_unique<test::RecordingThread>();
         commandThread_ = thread.get();
-        threads().start(ThreadId::AnlSend, std::move(thread));
-        ASSERT_TRUE(CCom_Port().open());
+        threads().start(ThreadId::CommandGenerator, std::move(thread));
+        ASSERT_TRUE(SerialPort().open());
         ASSERT_EQ(pty.read(4), "AI0;");
     }
     void TearDown() override {
@@ -78,11 +78,11 @@ TEST_F(PortSettingsChangeTest, NothingChosenChangesNothing) {
     };
     for (const auto& [name, apply] : cases) {
         EXPECT_EQ(apply(), PortChangeResult::Unchanged) << name;
-        EXPECT_TRUE(CCom_Port().isOpen()) << name;
+        EXPECT_TRUE(SerialPort().isOpen()) << name;
         EXPECT_FALSE(exists("CommoFiles")) << name;
     }
-    EXPECT_EQ(CCom_Port().portNumber(), 1);
-    EXPECT_EQ(CCom_Port().bitRate(), 4800);
+    EXPECT_EQ(SerialPort().portNumber(), 1);
+    EXPECT_EQ(SerialPort().bitRate(), 4800);
     EXPECT_EQ(toggles(), 0u);
 }
 
@@ -92,13 +92,13 @@ TEST_F(PortSettingsChangeTest, CurrentSettingChosenOnlySavesTheSettings) {
         {"same number and device", [this] { return applyComSelect(1, pty.slavePath()); }},
         {"same bit rate", [] { return applyBaudRate(4800); }},
     };
-    CCom_Port().setPortNumber(1);
+    SerialPort().setPortNumber(1);
     for (const auto& [name, apply] : cases) {
         fs::remove_all(dir.path() / "CommoFiles");
         EXPECT_EQ(apply(), PortChangeResult::Unchanged) << name;
         EXPECT_EQ(settingsFile(), "1,4800,0\n") << name;
         EXPECT_FALSE(exists("CommoFiles/PortMap.txt")) << name;
-        EXPECT_TRUE(CCom_Port().isOpen()) << name;
+        EXPECT_TRUE(SerialPort().isOpen()) << name;
     }
     EXPECT_EQ(pty.readAvailable(20), "");
     EXPECT_EQ(toggles(), 0u);
@@ -112,10 +112,10 @@ TEST_F(PortSettingsChangeTest, DeviceThatCannotBeOpenedChangesNothing) {
     };
     for (const auto& [n, path] : cases) {
         EXPECT_EQ(applyComSelect(n, path), PortChangeResult::ProbeFailed) << path;
-        EXPECT_EQ(CCom_Port().portNumber(), 1);
-        EXPECT_TRUE(CCom_Port().isOpen());
+        EXPECT_EQ(SerialPort().portNumber(), 1);
+        EXPECT_TRUE(SerialPort().isOpen());
         EXPECT_TRUE(portMap().isDefault(n) || n == 1) << n;
-        EXPECT_EQ(CCom_Port().devicePath(), pty.slavePath());
+        EXPECT_EQ(SerialPort().devicePath(), pty.slavePath());
     }
     EXPECT_FALSE(exists("CommoFiles"));
     EXPECT_EQ(toggles(), 0u);
@@ -132,34 +132,34 @@ TEST_F(PortSettingsChangeTest, NewDeviceIsProbedBoundSavedAndUsedAtTheNextOpen) 
                           Case{"bare name", 12, true, "12 "}}) {
         SCOPED_TRACE(c.name);
         test::Pty other;
-        ASSERT_TRUE(CCom_Port().isOpen() || CCom_Port().open());
+        ASSERT_TRUE(SerialPort().isOpen() || SerialPort().open());
         const std::string path =
             c.bareName ? other.slavePath().substr(std::string("/dev/").size()) : other.slavePath();
 
         EXPECT_EQ(applyComSelect(c.number, path), PortChangeResult::Changed);
-        EXPECT_FALSE(CCom_Port().isOpen());
-        EXPECT_EQ(CCom_Port().portNumber(), c.number);
+        EXPECT_FALSE(SerialPort().isOpen());
+        EXPECT_EQ(SerialPort().portNumber(), c.number);
         EXPECT_EQ(portMap().devicePath(c.number), other.slavePath());
         EXPECT_EQ(settingsFile(), std::to_string(c.number) + ",4800,0\n");
         EXPECT_NE(mapFile().find(c.mapLine + other.slavePath() + "\n"), std::string::npos);
         EXPECT_EQ(other.readAvailable(20), "");  // not reopened by the change
 
-        ASSERT_TRUE(CCom_Port().open());
+        ASSERT_TRUE(SerialPort().open());
         EXPECT_EQ(other.read(4), "AI0;");
-        CCom_Port().close();
+        SerialPort().close();
         // Back to the fixture's pseudo-terminal on COM1 for the next case.
         portMap().overrideForRun(1, pty.slavePath());
-        CCom_Port().setPortNumber(1);
+        SerialPort().setPortNumber(1);
     }
 }
 
 // The open port holds its device exclusively, so a probe of it would fail; it is known to work.
 TEST_F(PortSettingsChangeTest, AnotherNumberForTheDeviceInUseNeedsNoProbe) {
     EXPECT_EQ(applyComSelect(6, pty.slavePath()), PortChangeResult::Changed);
-    EXPECT_FALSE(CCom_Port().isOpen());
-    EXPECT_EQ(CCom_Port().portNumber(), 6);
+    EXPECT_FALSE(SerialPort().isOpen());
+    EXPECT_EQ(SerialPort().portNumber(), 6);
     EXPECT_EQ(portMap().devicePath(6), pty.slavePath());
-    ASSERT_TRUE(CCom_Port().open());
+    ASSERT_TRUE(SerialPort().open());
     EXPECT_EQ(pty.read(4), "AI0;");
 }
 
@@ -167,17 +167,17 @@ TEST_F(PortSettingsChangeTest, NumberChosenWithoutDeviceKeepsItsBinding) {
     test::Pty other;
     portMap().overrideForRun(4, other.slavePath());
     EXPECT_EQ(applyComSelect(4), PortChangeResult::Changed);
-    EXPECT_EQ(CCom_Port().portNumber(), 4);
-    EXPECT_FALSE(CCom_Port().isOpen());
-    EXPECT_EQ(CCom_Port().devicePath(), other.slavePath());
+    EXPECT_EQ(SerialPort().portNumber(), 4);
+    EXPECT_FALSE(SerialPort().isOpen());
+    EXPECT_EQ(SerialPort().devicePath(), other.slavePath());
     EXPECT_EQ(settingsFile(), "4,4800,0\n");
     EXPECT_EQ(mapFile(), "");  // a run-only device is not saved
 }
 
 TEST_F(PortSettingsChangeTest, NewBitRateClosesThePortAndIsSaved) {
     EXPECT_EQ(applyBaudRate(38400), PortChangeResult::Changed);
-    EXPECT_FALSE(CCom_Port().isOpen());
-    EXPECT_EQ(CCom_Port().bitRate(), 38400);
+    EXPECT_FALSE(SerialPort().isOpen());
+    EXPECT_EQ(SerialPort().bitRate(), 38400);
     EXPECT_EQ(settingsFile(), "1,38400,0\n");
     EXPECT_EQ(toggles(), 0u);
     EXPECT_EQ(manual_.sleptMs(), 0);
@@ -198,9 +198,9 @@ TEST_F(PortSettingsChangeTest, AutoInformationOnIsSwitchedOffBeforeThePortCloses
                           Case{"never off", 0, false, 28, false},
                           Case{"COM Select, off after one sleep", 1, true, 1, true}}) {
         SCOPED_TRACE(c.name);
-        CCom_Port().setBitRate(4800);
-        CCom_Port().setPortNumber(1);
-        ASSERT_TRUE(CCom_Port().isOpen() || CCom_Port().open());
+        SerialPort().setBitRate(4800);
+        SerialPort().setPortNumber(1);
+        ASSERT_TRUE(SerialPort().isOpen() || SerialPort().open());
         const size_t togglesBefore = toggles();
         radioState().ai.set(1);
         AiClock clock(c.offAfterSleeps);
@@ -216,7 +216,7 @@ TEST_F(PortSettingsChangeTest, AutoInformationOnIsSwitchedOffBeforeThePortCloses
         EXPECT_EQ(clock.sleeps(), c.sleeps);
         EXPECT_EQ(clock.sleptMs(), 100 * c.sleeps);
         EXPECT_FALSE(clock.closedWhileSleeping());
-        EXPECT_EQ(CCom_Port().isOpen(), !c.closed);
+        EXPECT_EQ(SerialPort().isOpen(), !c.closed);
         EXPECT_EQ(settingsFile(), c.comSelect ? "2,4800,0\n" : "1,19200,0\n");
         radioState().ai.set(0);
     }

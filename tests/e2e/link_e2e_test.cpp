@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "app/LinkCore.h"
-#include "app/Messages.h"
-#include "app/ThreadRegistry.h"
-#include "menu/MenuStore.h"
+#include "base/Messages.h"
+#include "base/ThreadRegistry.h"
 #include "platform/HeadlessWindow.h"
-#include "protocol/Anl_Recv_Thread.h"
-#include "protocol/Anl_Send_Thread.h"
+#include "protocol/AnswerAnalyser.h"
+#include "protocol/CommandGenerator.h"
 #include "protocol/LinkState.h"
 #include "sim/SimulatedTransceiver.h"
+#include "state/MenuStore.h"
 #include "support/PortFixture.h"
 #include "support/Wait.h"
 
@@ -58,7 +58,7 @@ class LinkE2eTest : public test::PortFixture {
         return o;
     }
     // The COM key.
-    void connect() { threads().post(ThreadId::AnlSend, UM_TOGGLE_AI); }
+    void connect() { threads().post(ThreadId::CommandGenerator, UM_TOGGLE_AI); }
     bool reaches(LinkState s, int timeoutMs = 30000) {
         return test::waitFor([s] { return linkState() == s; }, timeoutMs);
     }
@@ -72,7 +72,7 @@ class LinkE2eTest : public test::PortFixture {
     }
     // Waits until the analysis has taken no frame for 300 ms.
     void settle() {
-        auto* analysis = static_cast<Anl_Recv_Thread*>(threads().get(ThreadId::AnlRecv));
+        auto* analysis = static_cast<AnswerAnalyser*>(threads().get(ThreadId::AnswerAnalyser));
         uint64_t seen = analysis->framesTaken();
         int quietMs = 0;
         for (int waited = 0; quietMs < 300 && waited < 10000; waited += 10) {
@@ -183,12 +183,12 @@ TEST_F(LinkE2eTest, PowerOffStopsAndPowerOnRestoresTheLink) {
     start();
     connect();
     ASSERT_TRUE(reaches(LinkState::Running));
-    threads().post(ThreadId::AnlSend, UM_TOGGLE_POWER);
+    threads().post(ThreadId::CommandGenerator, UM_TOGGLE_POWER);
     ASSERT_TRUE(reaches(LinkState::PoweredOff));
     EXPECT_EQ(radioState().sm[1].get(), 0);
     EXPECT_EQ(radioState().rm.get(), 0);
     radio->clearReceived();
-    threads().post(ThreadId::AnlSend, UM_TOGGLE_POWER);
+    threads().post(ThreadId::CommandGenerator, UM_TOGGLE_POWER);
     ASSERT_TRUE(reaches(LinkState::Running));
     EXPECT_EQ(countReceived("PS1;"), 2u);
     EXPECT_EQ(countReceived("AI1;"), 1u);
@@ -220,7 +220,7 @@ TEST_F(LinkE2eTest, SilenceIsTakenForALostLink) {
     radio->silence(8000);
     EXPECT_TRUE(reaches(LinkState::NoLink, 8000));
     EXPECT_EQ(radioState().ai.get(), 0);
-    EXPECT_FALSE(flags::ai_requested);
+    EXPECT_FALSE(flags::aiRequested);
 }
 
 TEST_F(LinkE2eTest, ShortHangUpIsRiddenOut) {
@@ -228,10 +228,10 @@ TEST_F(LinkE2eTest, ShortHangUpIsRiddenOut) {
     connect();
     ASSERT_TRUE(reaches(LinkState::Running));
     ASSERT_TRUE(radio->hangUp());
-    ASSERT_TRUE(test::waitFor([] { return !CCom_Port().isOpen(); }));
+    ASSERT_TRUE(test::waitFor([] { return !SerialPort().isOpen(); }));
     ASSERT_TRUE(radio->comeBack());
     // The next poll reopens the port; the link carries on.
-    ASSERT_TRUE(test::waitFor([] { return CCom_Port().isOpen(); }, 5000));
+    ASSERT_TRUE(test::waitFor([] { return SerialPort().isOpen(); }, 5000));
     ASSERT_TRUE(radio->setField("fa", 21074000));
     EXPECT_TRUE(test::waitFor([] { return radioState().fa.get() == 21074000; }, 5000));
     EXPECT_EQ(linkState(), LinkState::Running);
@@ -258,7 +258,7 @@ TEST_F(LinkE2eTest, MenuEditIsWrittenBack) {
     item.newValue = 500;
     item.value = 500;
     ASSERT_TRUE(menuStore().setItem(1, &item));
-    threads().post(ThreadId::AnlSend, UM_SEND_MENU_EDITS);
+    threads().post(ThreadId::CommandGenerator, UM_SEND_MENU_EDITS);
     ASSERT_TRUE(test::waitFor([&] { return countReceived("EX0010500;") == 1; }));
     EXPECT_TRUE(test::waitFor([&] { return radio->menuValue(1) == 500; }));
     ASSERT_TRUE(menuStore().getItem(1, item));

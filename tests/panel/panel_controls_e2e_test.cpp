@@ -15,17 +15,17 @@
 #include <vector>
 
 #include "SkinResources.h"
-#include "app/ThreadRegistry.h"
-#include "app/gui/UtilityDialogs.h"
-#include "panel/CFrontPanelDlg.h"
+#include "base/ThreadRegistry.h"
 #include "panel/ControlTables.h"
+#include "panel/FrontPanelWindow.h"
 #include "panel/SkinTable.h"
 #include "protocol/LinkState.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
 #include "sim/SimulatedTransceiver.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 #include "support/QtWait.h"
 #include "support/TempDir.h"
+#include "windows/UtilityDialogs.h"
 
 namespace zep {
 namespace {
@@ -56,7 +56,7 @@ class PanelE2eControls : public ::testing::Test {
         setLinkState(LinkState::NoLink);
         PanelOptions options;
         options.link.portPath = radio_->devicePath();
-        panel_ = std::make_unique<CFrontPanelDlg>(options);
+        panel_ = std::make_unique<FrontPanelWindow>(options);
         panel_->setErrorPresenter([this](const char* text) { errors_.push_back(text); });
         panel_->setMessagePresenter([this](int id) { messages_.push_back(id); });
         panel_->startUp();
@@ -117,7 +117,7 @@ class PanelE2eControls : public ::testing::Test {
     test::TempDir dir_;
     std::unique_ptr<test::CurrentDirGuard> cwd_;
     std::unique_ptr<sim::SimulatedTransceiver> radio_;
-    std::unique_ptr<CFrontPanelDlg> panel_;
+    std::unique_ptr<FrontPanelWindow> panel_;
     std::vector<std::string> errors_;
     std::vector<int> messages_;
 };

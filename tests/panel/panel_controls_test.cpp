@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "panel/ControlTables.h"
 #include "panel/PanelControls.h"
 #include "protocol/CommandBuilders.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 #include "support/RecordingWindow.h"
 
 namespace zep {

@@ -7,14 +7,14 @@
 #include <memory>
 
 #include "SkinResources.h"
-#include "app/ThreadRegistry.h"
-#include "panel/CFrontPanelDlg.h"
+#include "base/ThreadRegistry.h"
+#include "panel/FrontPanelWindow.h"
 #include "panel/PanelRules.h"
 #include "panel/SkinTable.h"
 #include "platform/PortMap.h"
 #include "protocol/LinkState.h"
-#include "protocol/RadioState.h"
 #include "sim/SimulatedTransceiver.h"
+#include "state/RadioState.h"
 #include "support/TempDir.h"
 
 namespace zep {
@@ -42,7 +42,7 @@ TEST(PanelE2e, PanelShowsTheTransceiversFrequencyOnceTheLinkRuns) {
     options.link.portPath = radio.devicePath();
     options.connect = true;
     {
-        CFrontPanelDlg panel(options);
+        FrontPanelWindow panel(options);
         panel.startUp();
         panel.show();
         QElapsedTimer clock;

@@ -5,13 +5,13 @@
 #include <QPainter>
 
 #include "SkinResources.h"
-#include "app/Flags.h"
-#include "menu/MenuStore.h"
+#include "base/Flags.h"
 #include "panel/PanelRules.h"
 #include "panel/SkinTable.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
-#include "serial/CCom_Port.h"
+#include "serial/SerialPort.h"
+#include "state/MenuStore.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 #include "support/PortFixture.h"
 #include "support/RecordingWindow.h"
 
@@ -102,7 +102,7 @@ TEST_F(PanelPainterTest, HighlightedDigitAndDarkPointBelowOneMegahertz) {
 }
 
 TEST_F(PanelPainterTest, SMeterStaysDarkWithoutAConnectedPort) {
-    CCom_Port().close();
+    SerialPort().close();
     radioState().ps.set(1);
     radioState().ai.set(1);
     // Without a connected port the bar is forced to zero.
@@ -189,7 +189,7 @@ class SMeterPainterTest : public test::PortFixture {
     void SetUp() override {
         PortFixture::SetUp();
         menuStore().clear();  // no peak-hold item: the hold lasts 500 ms
-        ASSERT_TRUE(CCom_Port().open());
+        ASSERT_TRUE(SerialPort().open());
         radioState().ai.set(1);
         radioState().ps.set(1);
         canvas.fill(Qt::black);

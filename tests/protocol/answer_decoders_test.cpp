@@ -10,11 +10,11 @@
 #include <sstream>
 #include <string>
 
-#include "menu/MenuDefinitions.h"
-#include "menu/MenuStore.h"
-#include "protocol/Catalogue.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
+#include "state/Catalogue.h"
+#include "state/MenuDefinitions.h"
+#include "state/MenuStore.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 
 namespace zep {
 namespace {

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "menu/MenuItem.h"
-#include "menu/MenuStore.h"
 #include "platform/Clock.h"
-#include "protocol/Catalogue.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
+#include "state/Catalogue.h"
+#include "state/MenuItem.h"
+#include "state/MenuStore.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 
 namespace zep {
 namespace {

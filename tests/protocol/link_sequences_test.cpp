@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
-#include "menu/MenuDefinitions.h"
-#include "menu/MenuStore.h"
+#include "base/Messages.h"
 #include "platform/Clock.h"
-#include "protocol/Anl_Recv_Thread.h"
-#include "protocol/Anl_Send_Thread.h"
-#include "protocol/Catalogue.h"
+#include "protocol/AnswerAnalyser.h"
+#include "protocol/CommandGenerator.h"
 #include "protocol/LinkState.h"
+#include "state/Catalogue.h"
+#include "state/MenuDefinitions.h"
+#include "state/MenuStore.h"
 #include "support/PortFixture.h"
 #include "support/QueueDrain.h"
 
@@ -26,11 +26,12 @@ class LinkTest : public test::PortFixture {
         PortFixture::SetUp();
         setClock(&clock);
         ASSERT_EQ(storeMenuDefinitions(), kMenuItemCount);
-        flags::ai_restore_pending = false;
-        flags::ai_before_power_off = 0;
+        flags::aiRestorePending = false;
+        flags::aiBeforePowerOff = 0;
         flags::menuReading = false;
         setLinkState(LinkState::NoLink);
-        for (ThreadId id : {ThreadId::SioSend, ThreadId::AnlRecv, ThreadId::AnlSend}) {
+        for (ThreadId id :
+             {ThreadId::SerialSender, ThreadId::AnswerAnalyser, ThreadId::CommandGenerator}) {
             auto t = std::make_unique<test::RecordingThread>();
             partners[static_cast<size_t>(id)] = t.get();
             threads().start(id, std::move(t));
@@ -61,8 +62,8 @@ class LinkTest : public test::PortFixture {
     void request(uint32_t id, uintptr_t w = 0, intptr_t l = 0) { sender.handle(Message{id, w, l}); }
 
     ManualClock clock{0};
-    Anl_Send_Thread sender;
-    Anl_Recv_Thread receiver;
+    CommandGenerator sender;
+    AnswerAnalyser receiver;
     test::RecordingThread* partners[static_cast<size_t>(ThreadId::Count)] = {};
 };
 
@@ -70,7 +71,7 @@ using V = std::vector<std::string>;
 
 TEST_F(LinkTest, SwitchingAutoInformationOnOpensThePortAndAsks) {
     request(0x8501);
-    EXPECT_TRUE(CCom_Port().isOpen());
+    EXPECT_TRUE(SerialPort().isOpen());
     EXPECT_EQ(commands(), (V{"AI1;", "AI;"}));
     EXPECT_EQ(clock.sleptMs(), 20);
     EXPECT_TRUE(receiveQueue().size() == 0);
@@ -79,18 +80,18 @@ TEST_F(LinkTest, SwitchingAutoInformationOnOpensThePortAndAsks) {
 TEST_F(LinkTest, SwitchingAutoInformationOffInjectsTheAnswer) {
     stateMirror().ai.set(1);
     stateMirror().ps.set(0);
-    flags::ai_requested = true;
-    flags::ai_before_power_off = 1;
+    flags::aiRequested = true;
+    flags::aiBeforePowerOff = 1;
     request(0x8501);
     EXPECT_EQ(commands(), (V{"AI0;", "AI;"}));
     EXPECT_EQ(clock.sleptMs(), 45);
-    EXPECT_FALSE(flags::ai_requested);
-    EXPECT_EQ(flags::ai_before_power_off, 0);
+    EXPECT_FALSE(flags::aiRequested);
+    EXPECT_EQ(flags::aiBeforePowerOff, 0);
     char frame[RingQueue::kSlotSize];
     ASSERT_EQ(receiveQueue().dequeue(frame), 3);
     EXPECT_EQ(std::string(frame, 3), "AI0");
-    EXPECT_EQ(messagesTo(ThreadId::AnlRecv), std::vector<uint32_t>{UM_FRAME_RECEIVED});
-    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{UM_STOP_WALKS});
+    EXPECT_EQ(messagesTo(ThreadId::AnswerAnalyser), std::vector<uint32_t>{UM_FRAME_RECEIVED});
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator), std::vector<uint32_t>{UM_STOP_WALKS});
 }
 
 TEST_F(LinkTest, TogglesSendNothingForAStrangeMirrorValue) {
@@ -228,7 +229,7 @@ TEST_F(LinkTest, KeyerReadsReadFiveMemoriesThenStop) {
 
 TEST_F(LinkTest, AutoInformationComingOnReadsTheIdentity) {
     EXPECT_EQ(dispatch("AI1"), 1);
-    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{UM_READ_IDENTITY});
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator), std::vector<uint32_t>{UM_READ_IDENTITY});
     ASSERT_EQ(window.sent().size(), 1u);
     EXPECT_EQ(window.sent()[0].id, UM_AI_CAME_ON);
     EXPECT_EQ(windowPosts(), std::vector<uint32_t>{0x833A});
@@ -238,9 +239,9 @@ TEST_F(LinkTest, AutoInformationComingOnReadsTheIdentity) {
 
 TEST_F(LinkTest, AutoInformationOffWhileRequestedAsksAgainQuietly) {
     radioState().ai.set(1);
-    flags::ai_requested = true;
+    flags::aiRequested = true;
     EXPECT_EQ(dispatch("AI0"), 0);
-    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{0x8501});
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator), std::vector<uint32_t>{0x8501});
     EXPECT_TRUE(windowPosts().empty());
     EXPECT_EQ(stateMirror().ai.get(), 0);
 }
@@ -251,7 +252,7 @@ TEST_F(LinkTest, AutoInformationOffStopsPollingAndZeroesTheMeters) {
     radioState().sm[1].set(200);
     setLinkState(LinkState::Running);
     EXPECT_EQ(dispatch("AI0"), 1);
-    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{UM_STOP_WALKS});
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator), std::vector<uint32_t>{UM_STOP_WALKS});
     EXPECT_EQ(radioState().rm.get(), 0);
     EXPECT_EQ(radioState().sm[1].get(), 0);
     EXPECT_EQ(windowPosts(), (std::vector<uint32_t>{0x8321, 0x8337, 0x833A}));
@@ -270,7 +271,7 @@ class IdentityTest : public LinkTest, public ::testing::WithParamInterface<Ident
 TEST_P(IdentityTest, DecidesWhetherTheReadWalkStarts) {
     const IdentityCase& c = GetParam();
     dispatch(c.frame);
-    EXPECT_EQ(messagesTo(ThreadId::AnlSend), c.toCommands);
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator), c.toCommands);
     EXPECT_EQ(window.countPosted(UM_SHOW_ERROR, 1, 3), c.errorBoxes);
     EXPECT_EQ(linkState(), c.state);
 }
@@ -291,33 +292,35 @@ TEST_F(LinkTest, PowerOffAndOnRestoresAutoInformation) {
     dispatch("PS0");
     EXPECT_EQ(linkState(), LinkState::PoweredOff);
     EXPECT_EQ(radioState().sm[1].get(), 0);
-    EXPECT_EQ(flags::ai_before_power_off, 1);
-    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{UM_STOP_WALKS});
+    EXPECT_EQ(flags::aiBeforePowerOff, 1);
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator), std::vector<uint32_t>{UM_STOP_WALKS});
     dispatch("PS1");
-    EXPECT_TRUE(flags::ai_restore_pending);
+    EXPECT_TRUE(flags::aiRestorePending);
     EXPECT_EQ(stateMirror().ai.get(), 0);
     EXPECT_EQ(stateMirror().ps.get(), 1);
-    EXPECT_EQ(messagesTo(ThreadId::AnlSend), (std::vector<uint32_t>{UM_STOP_WALKS, 0x8501}));
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator),
+              (std::vector<uint32_t>{UM_STOP_WALKS, 0x8501}));
     // The transceiver answers the toggle: the identity is read again.
     dispatch("AI1");
-    EXPECT_FALSE(flags::ai_restore_pending);
-    EXPECT_EQ(messagesTo(ThreadId::AnlSend).back(), UM_READ_IDENTITY);
+    EXPECT_FALSE(flags::aiRestorePending);
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator).back(), UM_READ_IDENTITY);
 }
 
 TEST_F(LinkTest, SettingsResetReadsTheMenuAgain) {
     dispatch("RS2");
-    EXPECT_EQ(messagesTo(ThreadId::AnlSend), std::vector<uint32_t>{UM_START_MENU_WALK});
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator), std::vector<uint32_t>{UM_START_MENU_WALK});
 }
 
 TEST_F(LinkTest, LinkLossStopsEverythingAndTreatsAutoInformationAsOff) {
     radioState().ai.set(1);
     stateMirror().ai.set(1);
-    flags::ai_requested = true;
+    flags::aiRequested = true;
     setLinkState(LinkState::Running);
     receiver.linkLost();
-    EXPECT_FALSE(flags::ai_requested);
+    EXPECT_FALSE(flags::aiRequested);
     EXPECT_EQ(radioState().ai.get(), 0);
-    EXPECT_EQ(messagesTo(ThreadId::AnlSend), (std::vector<uint32_t>{UM_STOP_WALKS, UM_STOP_WALKS}));
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator),
+              (std::vector<uint32_t>{UM_STOP_WALKS, UM_STOP_WALKS}));
     EXPECT_EQ(windowPosts().back(), 0x833Au);
     EXPECT_EQ(linkState(), LinkState::NoLink);
 }

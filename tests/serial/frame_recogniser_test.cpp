@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Flags.h"
-#include "menu/MenuDefinitions.h"
-#include "menu/MenuStore.h"
-#include "protocol/RadioState.h"
+#include "base/Flags.h"
+#include "state/MenuDefinitions.h"
+#include "state/MenuStore.h"
+#include "state/RadioState.h"
 #include "support/QueueDrain.h"
 
 namespace zep {

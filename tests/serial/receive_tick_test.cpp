@@ -1,13 +1,13 @@
-#include "serial/Sio_Recv_Thread.h"
+#include "serial/SerialReceiver.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/Messages.h"
-#include "menu/MenuDefinitions.h"
-#include "menu/MenuStore.h"
+#include "base/Messages.h"
+#include "state/MenuDefinitions.h"
+#include "state/MenuStore.h"
 #include "support/PortFixture.h"
 #include "support/QueueDrain.h"
 #include "support/Wait.h"
@@ -21,16 +21,16 @@ class ReceiveTickTest : public test::PortFixture {
         PortFixture::SetUp();
         auto recorder = std::make_unique<test::RecordingThread>();
         analysis = recorder.get();
-        threads().start(ThreadId::AnlRecv, std::move(recorder));
-        ASSERT_TRUE(CCom_Port().open());
+        threads().start(ThreadId::AnswerAnalyser, std::move(recorder));
+        ASSERT_TRUE(SerialPort().open());
         ASSERT_EQ(pty.read(4), "AI0;");
     }
     // Sends `bytes` from the transceiver's side and waits until the driver holds them.
     void arrive(const std::string& bytes) {
-        const uint32_t before = CCom_Port().checkStatus().inQueue;
+        const uint32_t before = SerialPort().checkStatus().inQueue;
         pty.write(bytes);
         ASSERT_TRUE(test::waitFor(
-            [&] { return CCom_Port().checkStatus().inQueue >= before + bytes.size(); }));
+            [&] { return SerialPort().checkStatus().inQueue >= before + bytes.size(); }));
     }
     std::vector<std::string> frames() { return test::drainQueue(receiveQueue()); }
     size_t announcements() {
@@ -38,7 +38,7 @@ class ReceiveTickTest : public test::PortFixture {
         return analysis->count(UM_FRAME_RECEIVED);
     }
 
-    Sio_Recv_Thread receiver;  // driven by hand through tick()
+    SerialReceiver receiver;  // driven by hand through tick()
     test::RecordingThread* analysis = nullptr;
 };
 
@@ -47,7 +47,7 @@ TEST_F(ReceiveTickTest, DoesNothingUntilTheMenuTableIsReady) {
     arrive("RT1;");
     receiver.tick();
     EXPECT_EQ(receiver.framer().count(), 0u);
-    EXPECT_EQ(CCom_Port().checkStatus().inQueue, 4u);  // still in the driver
+    EXPECT_EQ(SerialPort().checkStatus().inQueue, 4u);  // still in the driver
     flags::menuReady = true;
     receiver.tick();
     EXPECT_EQ(frames(), std::vector<std::string>{"RT1"});
@@ -78,13 +78,13 @@ TEST_F(ReceiveTickTest, HangUpClosesThePortButHeldBytesAreStillFramed) {
     receiver.tick();
     pty.hangUp();
     receiver.tick();
-    EXPECT_FALSE(CCom_Port().isOpen());
+    EXPECT_FALSE(SerialPort().isOpen());
     EXPECT_EQ(frames(), (std::vector<std::string>{"RT1", "XT1"}));
 }
 
 TEST_F(ReceiveTickTest, ClosedPortReadsNothing) {
     arrive("RT1;");
-    CCom_Port().close();
+    SerialPort().close();
     receiver.tick();
     EXPECT_EQ(receiver.framer().count(), 0u);
     EXPECT_TRUE(frames().empty());

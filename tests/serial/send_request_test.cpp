@@ -1,11 +1,11 @@
-#include "serial/Sio_Send_Thread.h"
+#include "serial/SerialSender.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "app/Messages.h"
+#include "base/Messages.h"
 #include "support/PortFixture.h"
 
 namespace zep {
@@ -16,13 +16,13 @@ class SendRequestTest : public test::PortFixture {
     void queue(const std::string& command) {
         ASSERT_GT(sendQueue().enqueue(static_cast<int32_t>(command.size()), command.data()), 0);
     }
-    Sio_Send_Thread sender;  // driven by hand through sendNext()
+    SerialSender sender;  // driven by hand through sendNext()
 };
 
 TEST_F(SendRequestTest, OpensAClosedPortThenWritesTheCommand) {
     queue("FA;");
     sender.sendNext();
-    EXPECT_TRUE(CCom_Port().isOpen());
+    EXPECT_TRUE(SerialPort().isOpen());
     EXPECT_EQ(pty.read(7), "AI0;FA;");
     EXPECT_TRUE(flags::writtenSinceCheck);
     EXPECT_EQ(sendQueue().size(), 0);
@@ -38,13 +38,13 @@ TEST_F(SendRequestTest, AutoInformationCommandsSetTheRequestFlag) {
         {"AI1;", false, true}, {"AI0;", true, false},       {"AI;", true, true},
         {"AI1", false, false}, {"FA00700000;", true, true},
     };
-    ASSERT_TRUE(CCom_Port().open());
+    ASSERT_TRUE(SerialPort().open());
     pty.read(4);
     for (const Case& c : cases) {
-        flags::ai_requested = c.before;
+        flags::aiRequested = c.before;
         queue(c.command);
         sender.sendNext();
-        EXPECT_EQ(flags::ai_requested.load(), c.after) << c.command;
+        EXPECT_EQ(flags::aiRequested.load(), c.after) << c.command;
         EXPECT_EQ(pty.read(std::strlen(c.command)), c.command);
     }
 }
@@ -54,7 +54,7 @@ TEST_F(SendRequestTest, CommandWaitsInTheQueueUntilTheMenuTableIsReady) {
     queue("PS;");
     sender.sendNext();
     EXPECT_EQ(sendQueue().size(), 1);
-    EXPECT_FALSE(CCom_Port().isOpen());
+    EXPECT_FALSE(SerialPort().isOpen());
     flags::menuReady = true;
     queue("ID;");
     sender.sendNext();
@@ -75,18 +75,18 @@ TEST_F(SendRequestTest, CommandIsDroppedWhenThePortCannotOpen) {
 }
 
 TEST_F(SendRequestTest, LostLineClosesThePortAndDropsTheCommand) {
-    ASSERT_TRUE(CCom_Port().open());
+    ASSERT_TRUE(SerialPort().open());
     pty.hangUp();
     queue("PS;");
     sender.sendNext();
-    EXPECT_FALSE(CCom_Port().isOpen());
+    EXPECT_FALSE(SerialPort().isOpen());
     EXPECT_EQ(sendQueue().size(), 0);
     EXPECT_FALSE(flags::writtenSinceCheck);
 }
 
 TEST_F(SendRequestTest, EmptyQueueWritesNothing) {
     sender.sendNext();
-    EXPECT_FALSE(CCom_Port().isOpen());
+    EXPECT_FALSE(SerialPort().isOpen());
     EXPECT_FALSE(flags::writtenSinceCheck);
 }
 

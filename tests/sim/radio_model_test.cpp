@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "menu/MenuDefinitions.h"
-#include "menu/MenuItemKind.h"
-#include "protocol/Catalogue.h"
+#include "state/Catalogue.h"
+#include "state/MenuDefinitions.h"
+#include "state/MenuItemKind.h"
 
 namespace zep::sim {
 namespace {

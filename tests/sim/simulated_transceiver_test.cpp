@@ -12,8 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "menu/MenuDefinitions.h"
-#include "protocol/Catalogue.h"
+#include "state/Catalogue.h"
+#include "state/MenuDefinitions.h"
 #include "support/Wait.h"
 
 namespace zep::sim {

@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "app/Flags.h"
-#include "app/ThreadRegistry.h"
+#include "base/Flags.h"
+#include "base/ThreadRegistry.h"
 #include "platform/PortMap.h"
 #include "platform/WindowLink.h"
-#include "protocol/RadioState.h"
-#include "protocol/StateMirror.h"
-#include "serial/CCom_Port.h"
 #include "serial/RingQueue.h"
+#include "serial/SerialPort.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
 #include "support/Pty.h"
 #include "support/RecordingWindow.h"
 #include "support/TempDir.h"
@@ -27,18 +27,18 @@ class PortFixture : public ::testing::Test {
         setMainWindow(&window);
         flags::messageBoxBusy = false;
         flags::menuReady = true;
-        flags::ai_requested = false;
+        flags::aiRequested = false;
         flags::writtenSinceCheck = false;
         radioState().reset();
         stateMirror().reset();
-        CCom_Port().resetToDefaults();
+        SerialPort().resetToDefaults();
         portMap().load();
         portMap().overrideForRun(1, pty.slavePath());
         sendQueue().reset();
         receiveQueue().reset();
     }
     void TearDown() override {
-        CCom_Port().close();
+        SerialPort().close();
         setMainWindow(nullptr);
         threads().clear();
         // Leaves no binding or run-only override behind for the next test.

@@ -1,0 +1,207 @@
+#include <signal.h>
+
+#include <cstdio>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/LinkCore.h"
+#include "app/StateDump.h"
+#include "base/Messages.h"
+#include "base/StringTable.h"
+#include "base/ThreadRegistry.h"
+#include "platform/Clock.h"
+#include "platform/HeadlessWindow.h"
+#include "platform/WindowLink.h"
+#include "protocol/LinkState.h"
+#include "serial/SerialPort.h"
+#include "sim/SimulatedTransceiver.h"
+
+#ifdef ZEP_WITH_GUI
+#include <QApplication>
+
+#include "panel/FrontPanelWindow.h"
+#endif
+
+namespace {
+
+// Blocks `which` in the calling thread and returns them as a set for sigwait. Called before
+// any other thread starts, so every thread inherits the mask and only sigwait takes them.
+sigset_t blockSignals(std::initializer_list<int> which) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : which)
+        sigaddset(&set, sig);
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    return set;
+}
+
+// Writes the state dump when --state-dump asked for one; a failure is a line on stderr.
+void writeStateDumpIfAsked(const zep::CommandLine& cl) {
+    if (cl.stateDump && !zep::writeStateDump(*cl.stateDump)) {
+        std::fprintf(stderr, "zep: cannot write %s\n", cl.stateDump->c_str());
+    }
+}
+
+// The run's link options: the simulator's device when there is one, else --port, and --baud.
+zep::LinkOptions linkOptions(const zep::CommandLine& cl,
+                             const std::unique_ptr<zep::sim::SimulatedTransceiver>& radio) {
+    zep::LinkOptions options;
+    options.portPath = radio ? std::optional<std::string>(radio->devicePath()) : cl.port;
+    options.bitRate = cl.baud;
+    return options;
+}
+
+// With --simulate, the built-in transceiver stands in for the radio on a pseudo-terminal of its
+// own. False when it cannot start.
+bool startSimulator(const zep::CommandLine& cl,
+                    std::unique_ptr<zep::sim::SimulatedTransceiver>& radio) {
+    if (!cl.simulate) return true;
+    radio = std::make_unique<zep::sim::SimulatedTransceiver>();
+    if (!radio->start()) {
+        std::fprintf(stderr, "zep: the simulated transceiver could not start\n");
+        return false;
+    }
+    std::fprintf(stderr, "zep: simulated transceiver on %s\n", radio->devicePath().c_str());
+    return true;
+}
+
+// Runs the link without a window until SIGINT or SIGTERM.
+int runHeadless(const zep::CommandLine& cl) {
+    // Signals are taken by this thread alone, with sigwait.
+    const sigset_t handledSignals = blockSignals({SIGINT, SIGTERM, SIGUSR1});
+
+    std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
+    if (!startSimulator(cl, radio)) return 1;
+
+    zep::WindowTimerActions noDrawing;
+    // Error boxes become lines on stderr; the same line again within a minute is not repeated
+    // (a missing port fails every write, where a window shows one box at a time).
+    std::string lastError;
+    int64_t lastErrorMs = 0;
+    zep::LinkCore core(noDrawing, [&lastError, &lastErrorMs](const char* text) {
+        std::string line = text ? text : "";
+        const bool portFailure = line == zep::loadString(106);
+        for (auto& c : line) {
+            if (c == '\n') c = ' ';
+        }
+        const std::string why = zep::SerialPort().lastOpenError();
+        if (portFailure && !why.empty()) line += " (" + why + ")";
+        const int64_t now = zep::clock().nowMs();
+        if (line == lastError && now - lastErrorMs < 60000) return;
+        lastError = line;
+        lastErrorMs = now;
+        std::fprintf(stderr, "zep: %s\n", line.c_str());
+    });
+    // One line per change of the link, for people and scripts watching the program.
+    zep::setLinkStateObserver([](zep::LinkState state) {
+        std::printf("link: %s\n", zep::linkStateName(state));
+        std::fflush(stdout);
+    });
+
+    zep::HeadlessWindow window;
+    window.setHandlers(
+        [&core](const zep::Message& m) -> intptr_t {
+            core.handleWindowMessage(m);
+            return 0;
+        },
+        [&core](uint32_t id) { core.onTimer(id); });
+    window.start();
+    zep::setMainWindow(&window);
+
+    const zep::LinkOptions options = linkOptions(cl, radio);
+    window.invoke([&] { core.startUp(options); });
+    std::printf("link: %s\n", zep::linkStateName(zep::linkState()));
+    std::fflush(stdout);
+    // Asks for auto-information as the COM key does.
+    if (cl.connect) zep::threads().post(zep::ThreadId::CommandGenerator, zep::UM_TOGGLE_AI);
+
+    for (;;) {
+        int sig = 0;
+        if (sigwait(&handledSignals, &sig) != 0) break;
+        if (sig == SIGUSR1) {
+            writeStateDumpIfAsked(cl);
+            continue;
+        }
+        if (sig == SIGINT || sig == SIGTERM) break;
+    }
+
+    window.invoke([&] { core.shutDown(); });
+    writeStateDumpIfAsked(cl);
+    zep::setLinkStateObserver(nullptr);
+    if (radio) radio->stop();
+    zep::setMainWindow(nullptr);
+    window.stop();
+    return 0;
+}
+
+#ifdef ZEP_WITH_GUI
+// Runs the front panel until its window closes.
+int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
+    // One thread takes the signals: SIGUSR1 writes the state dump, SIGINT and SIGTERM close the
+    // window through its normal shutdown; SIGUSR2 only ends the signal thread at exit.
+    const sigset_t handledSignals = blockSignals({SIGINT, SIGTERM, SIGUSR1, SIGUSR2});
+
+    QApplication app(argc, argv);
+    std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
+    if (!startSimulator(cl, radio)) return 1;
+    zep::PanelOptions options;
+    options.link = linkOptions(cl, radio);
+    options.connect = cl.connect;
+    if (cl.screenshot) options.screenshotPath = *cl.screenshot;
+    if (cl.skin) options.skinDirectory = *cl.skin;
+    int result = 0;
+    {
+        zep::FrontPanelWindow panel(options);
+        std::thread signalThread([&] {
+            for (;;) {
+                int sig = 0;
+                if (sigwait(&handledSignals, &sig) != 0 || sig == SIGUSR2) return;
+                if (sig == SIGUSR1) {
+                    writeStateDumpIfAsked(cl);
+                    continue;
+                }
+                QMetaObject::invokeMethod(
+                    &panel, [&panel] { panel.close(); }, Qt::QueuedConnection);
+            }
+        });
+        panel.startUp();
+        panel.show();
+        result = app.exec();
+        panel.shutDown();
+        pthread_kill(signalThread.native_handle(), SIGUSR2);
+        signalThread.join();
+        writeStateDumpIfAsked(cl);
+    }
+    if (radio) radio->stop();
+    return result;
+}
+#endif
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto cl = zep::parseCommandLine(args, error);
+    if (!cl) {
+        std::fprintf(stderr, "zep: %s\n%s", error.c_str(), zep::usageText());
+        return 2;
+    }
+    if (cl->help) {
+        std::fputs(zep::usageText(), stdout);
+        return 0;
+    }
+    if (cl->version) {
+        std::printf("%s\n", zep::loadString(113));
+        return 0;
+    }
+#ifdef ZEP_WITH_GUI
+    if (!cl->headless) return runPanel(argc, argv, *cl);
+#endif
+    return runHeadless(*cl);
+}

@@ -1,0 +1,483 @@
+#include "panel/FrontPanelWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QThread>
+#include <QTimerEvent>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <cstdio>
+
+#include "base/Flags.h"
+#include "base/Messages.h"
+#include "base/StringTable.h"
+#include "base/ThreadRegistry.h"
+#include "panel/PanelPainter.h"
+#include "panel/PowerEvents.h"
+#include "panel/SkinTable.h"
+#include "protocol/CommandGenerator.h"
+#include "protocol/LinkState.h"
+#include "windows/PortDialogs.h"
+#include "windows/UtilityDialogs.h"
+
+namespace zep {
+
+namespace {
+
+// A message for the window, posted as a Qt event so it is handled on the window's thread in
+// the order it was posted.
+class WindowMessageEvent final : public QEvent {
+  public:
+    static QEvent::Type kind() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    WindowMessageEvent(uint32_t messageId, uintptr_t w, intptr_t l)
+        : QEvent(kind()), id(messageId), wParam(w), lParam(l) {}
+    uint32_t id;
+    uintptr_t wParam;
+    intptr_t lParam;
+};
+
+constexpr const char* kCaption = "ZEP for Orvane";
+
+}  // namespace
+
+// The client area: shows the canvas and hands every mouse action to the panel controls. It
+// keeps the pointer and button state the controls poll on their timers.
+class FrontPanelWindow::View final : public QWidget {
+  public:
+    View(const QImage& canvas, PanelControls& controls, QWidget* parent)
+        : QWidget(parent), canvas_(canvas), controls_(controls) {
+        setFixedSize(kPanelWidth, kPanelHeight);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setMouseTracking(true);
+    }
+
+    PanelHost::Pointer pointer() const { return pointer_; }
+
+  protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        p.drawImage(e->rect(), canvas_, e->rect());
+    }
+    // A double click arrives here too, as the second press.
+    void mousePressEvent(QMouseEvent* e) override {
+        track(e);
+        const QPoint at = e->position().toPoint();
+        if (e->button() == Qt::LeftButton) controls_.leftPress(at.x(), at.y());
+        if (e->button() == Qt::RightButton) controls_.rightPress(at.x(), at.y());
+    }
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        track(e);
+        const QPoint at = e->position().toPoint();
+        if (e->button() == Qt::LeftButton) controls_.leftRelease(at.x(), at.y());
+        if (e->button() == Qt::RightButton) controls_.rightRelease(at.x(), at.y());
+    }
+    void mouseMoveEvent(QMouseEvent* e) override { track(e); }
+    void wheelEvent(QWheelEvent* e) override {
+        const QPoint at = e->position().toPoint();
+        pointer_.x = at.x();
+        pointer_.y = at.y();
+        controls_.wheel(e->angleDelta().y(), at.x(), at.y());
+        e->accept();
+    }
+
+  private:
+    void track(const QMouseEvent* e) {
+        const QPoint at = e->position().toPoint();
+        pointer_.x = at.x();
+        pointer_.y = at.y();
+        pointer_.left = (e->buttons() & Qt::LeftButton) != 0;
+        pointer_.right = (e->buttons() & Qt::RightButton) != 0;
+    }
+
+    const QImage& canvas_;
+    PanelControls& controls_;
+    PanelHost::Pointer pointer_;
+};
+
+FrontPanelWindow::FrontPanelWindow(PanelOptions options, QWidget* parent)
+    : QWidget(parent),
+      options_(std::move(options)),
+      canvas_(kPanelWidth, kPanelHeight, QImage::Format_RGB32),
+      core_(*this,
+            [this](const char* text) {
+                if (errorPresenter_) {
+                    errorPresenter_(text);
+                    return;
+                }
+                // A run that only takes a screenshot has nobody to close a box: it reports on
+                // stderr.
+                if (!options_.screenshotPath.empty()) {
+                    std::fprintf(stderr, "zep: %s\n", text);
+                    return;
+                }
+                QMessageBox::warning(this, kCaption, QString::fromUtf8(text));
+            }),
+      controls_(*this, *this) {
+    setWindowTitle(kCaption);
+    canvas_.fill(Qt::black);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildMenuBar();
+    layout->setMenuBar(menuBar_);
+    view_ = new View(canvas_, controls_, this);
+    layout->addWidget(view_);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    painter_ = std::make_unique<PanelPainter>(
+        canvas_, *this, [this](const QRect& r) { view_->update(r); }, options_.skinDirectory);
+}
+
+FrontPanelWindow::~FrontPanelWindow() {
+    shutDown();
+    if (mainWindow() == this) setMainWindow(nullptr);
+}
+
+QWidget* FrontPanelWindow::view() const {
+    return view_;
+}
+
+void FrontPanelWindow::buildMenuBar() {
+    menuBar_ = new QMenuBar(this);
+    struct Command {
+        const char* menu;
+        const char* text;
+        int id;
+    };
+    static constexpr Command kCommands[] = {
+        {"File", "Exit", menu_command::kExit},
+        {"Setup", "Command Send", menu_command::kCommandSend},
+        {"Setup", "COM Select", menu_command::kComSelect},
+        {"Setup", "Baud rate", menu_command::kBaudRate},
+        {"Option", "Playback", menu_command::kPlayback},
+        {"Option", "Rotator", menu_command::kRotator},
+        {"Option", "CW", menu_command::kCw},
+        {"Option", "Repeater", menu_command::kRepeater},
+        {"Option", "Prmtrc", menu_command::kPrmtrc},
+        {"Option", "P-Prmtrc", menu_command::kPPrmtrc},
+        {"Help", "Version", menu_command::kVersion},
+    };
+    std::map<std::string, QMenu*> menus;
+    for (const Command& c : kCommands) {
+        QMenu*& menu = menus[c.menu];
+        if (menu == nullptr) menu = menuBar_->addMenu(c.menu);
+        const int id = c.id;
+        QAction* action = menu->addAction(c.text, this, [this, id] { controls_.menuCommand(id); });
+        if (id != menu_command::kExit) menuCommands_.push_back(action);
+    }
+}
+
+void FrontPanelWindow::startUp() {
+    setMainWindow(this);
+    showSplash();
+    // The core's start-up runs the state store reset, menu load, settings, port and threads;
+    // the skin and the display timers belong to the window.
+    painter_->loadSkin();
+    view_->update();
+    setTimer(timer::kMainReadout, 30);
+    setTimer(timer::kSubReadout, 30);
+    setTimer(timer::kStartupPaint, 10);
+    core_.startUp(options_.link);
+    powerEvents_ = new PowerEvents(this);
+    // --connect presses the COM key.
+    if (options_.connect) threads().post(ThreadId::CommandGenerator, UM_TOGGLE_AI);
+}
+
+void FrontPanelWindow::shutDown() {
+    if (shutDown_) return;
+    shutDown_ = true;
+    closing_ = true;
+    for (const auto& [qtId, id] : qtTimers_)
+        QObject::killTimer(qtId);
+    timers_.clear();
+    qtTimers_.clear();
+    for (auto& d : dialogs_) {
+        if (d) d->deleteLater();
+        d.clear();
+    }
+    core_.shutDown();
+}
+
+void FrontPanelWindow::showSplash() {
+    const QImage picture = painter_->splashPicture();
+    if (picture.isNull()) return;
+    auto* label = new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    label->setAttribute(Qt::WA_DeleteOnClose);
+    QImage scaled = picture.scaled(kSkinSplashTarget.width, kSkinSplashTarget.height,
+                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    label->setPixmap(QPixmap::fromImage(scaled));
+    label->show();
+    splash_ = label;
+    setTimer(timer::kSplash, 3000);
+}
+
+void FrontPanelWindow::destroySplash() {
+    if (splash_) splash_->close();
+    splash_ = nullptr;
+}
+
+// --- WindowLink ------------------------------------------------------------------------
+
+void FrontPanelWindow::post(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+    QCoreApplication::postEvent(this, new WindowMessageEvent(id, wParam, lParam));
+}
+
+intptr_t FrontPanelWindow::send(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+    if (QThread::currentThread() == thread()) return handleMessage(id, wParam, lParam);
+    // A worker waiting on a window that is shutting down (and waiting for the worker) would
+    // hold both up: once closing, a send is dropped.
+    if (closing_) return 0;
+    intptr_t result = 0;
+    QMetaObject::invokeMethod(
+        this, [&] { result = handleMessage(id, wParam, lParam); }, Qt::BlockingQueuedConnection);
+    return result;
+}
+
+void FrontPanelWindow::setTimer(uint32_t id, int periodMs) {
+    if (QThread::currentThread() == thread()) {
+        startTimerOnThisThread(id, periodMs);
+    } else {
+        QMetaObject::invokeMethod(
+            this, [this, id, periodMs] { startTimerOnThisThread(id, periodMs); },
+            Qt::QueuedConnection);
+    }
+}
+
+void FrontPanelWindow::killTimer(uint32_t id) {
+    if (QThread::currentThread() == thread()) {
+        stopTimerOnThisThread(id);
+    } else {
+        QMetaObject::invokeMethod(
+            this, [this, id] { stopTimerOnThisThread(id); }, Qt::QueuedConnection);
+    }
+}
+
+void FrontPanelWindow::startTimerOnThisThread(uint32_t id, int periodMs) {
+    if (closing_) return;
+    stopTimerOnThisThread(id);
+    const int qtId = QObject::startTimer(periodMs < 1 ? 1 : periodMs, Qt::PreciseTimer);
+    if (qtId == 0) return;
+    timers_[id] = qtId;
+    qtTimers_[qtId] = id;
+}
+
+void FrontPanelWindow::stopTimerOnThisThread(uint32_t id) {
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    QObject::killTimer(it->second);
+    qtTimers_.erase(it->second);
+    timers_.erase(it);
+}
+
+// --- Events -----------------------------------------------------------------------------
+
+bool FrontPanelWindow::event(QEvent* e) {
+    if (e->type() == WindowMessageEvent::kind()) {
+        const auto* m = static_cast<WindowMessageEvent*>(e);
+        handleMessage(m->id, m->wParam, m->lParam);
+        return true;
+    }
+    return QWidget::event(e);
+}
+
+void FrontPanelWindow::timerEvent(QTimerEvent* e) {
+    auto it = qtTimers_.find(e->timerId());
+    if (it == qtTimers_.end()) return;
+    core_.onTimer(it->second);
+}
+
+void FrontPanelWindow::closeEvent(QCloseEvent* e) {
+    shutDown();
+    e->accept();
+}
+
+intptr_t FrontPanelWindow::handleMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) {
+    if (core_.handleWindowMessage(Message{id, wParam, lParam})) return 0;
+    if (id == UM_EXIT) {
+        close();
+        return 0;
+    }
+    if (id == UM_WAIT_DONE) {
+        if (waitBox_ != nullptr) waitBox_->waitDone();
+        return 0;
+    }
+    painter_->handle(id, wParam, lParam);
+    controls_.notification(id, wParam, lParam);
+    maybeTakeScreenshot();
+    return 0;
+}
+
+// --- Window timers ----------------------------------------------------------------------
+
+void FrontPanelWindow::controlTimer(uint32_t id) {
+    controls_.timer(id);
+}
+void FrontPanelWindow::redrawMainReadout() {
+    painter_->drawMainReadout();
+}
+void FrontPanelWindow::redrawSubReadout() {
+    painter_->drawSubReadout();
+}
+
+void FrontPanelWindow::startupPaint() {
+    stopTimerOnThisThread(timer::kStartupPaint);
+    painter_->startupPaint();
+    startupPainted_ = true;
+    maybeTakeScreenshot();
+}
+
+void FrontPanelWindow::fullRedraw() {
+    stopTimerOnThisThread(timer::kFullRedraw);
+    painter_->fullRedraw();
+}
+
+void FrontPanelWindow::peakHoldEnded() {
+    painter_->peakHoldEnded();
+}
+
+void FrontPanelWindow::maybeTakeScreenshot() {
+    if (options_.screenshotPath.empty() || screenshotTaken_ || !startupPainted_) return;
+    if (options_.connect && linkState() != LinkState::Running) return;
+    screenshotTaken_ = true;
+    // Everything the running link reported so far is drawn first.
+    painter_->fullRedraw();
+    canvas_.save(QString::fromStdString(options_.screenshotPath), "PNG");
+    QMetaObject::invokeMethod(
+        this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+}  // namespace zep
+
+namespace zep {
+
+// --- PanelHost ----------------------------------------------------------------------------
+
+PanelHost::Pointer FrontPanelWindow::pointer() const {
+    return view_->pointer();
+}
+
+int32_t FrontPanelWindow::popupMenu(const PopupMenu& menu) {
+    if (popupChooser_) return popupChooser_(menu);
+    QMenu popup(this);
+    for (const PopupItem& item : menu.items) {
+        QAction* a = popup.addAction(QString::fromUtf8(item.text));
+        a->setData(item.id);
+    }
+    // The menu's origin is given from the window's outer top-left corner.
+    const QAction* chosen = popup.exec(frameGeometry().topLeft() + QPoint(menu.x, menu.y));
+    return chosen == nullptr ? 0 : chosen->data().toInt();
+}
+
+void FrontPanelWindow::setMenuBarEnabled(bool enabled) {
+    for (QAction* a : menuCommands_)
+        a->setEnabled(enabled);
+}
+
+bool FrontPanelWindow::available(PanelWindow window) const {
+    switch (window) {
+        case PanelWindow::CommandSend:
+        case PanelWindow::ComSelect:
+        case PanelWindow::BaudRate:
+        case PanelWindow::KeypadEntry:
+        case PanelWindow::Connecting:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool FrontPanelWindow::openWindow(PanelWindow window, int) {
+    if (shutDown_) return false;
+    QDialog* d = nullptr;
+    switch (window) {
+        case PanelWindow::CommandSend:
+            d = new CommandSendDialog(this);
+            break;
+        case PanelWindow::ComSelect:
+            d = new ComSelectDialog(this);
+            break;
+        case PanelWindow::BaudRate:
+            d = new BaudRateDialog(this);
+            break;
+        case PanelWindow::KeypadEntry:
+            d = new VfoSetDialog(this);
+            break;
+        case PanelWindow::Connecting:
+            d = new ConnectingBox(this);
+            break;
+        default:
+            return false;
+    }
+    dialogs_[static_cast<size_t>(window)] = d;
+    d->show();
+    return true;
+}
+
+void FrontPanelWindow::closeWindow(PanelWindow window) {
+    QPointer<QDialog>& d = dialogs_[static_cast<size_t>(window)];
+    if (!d) return;
+    // The window may be inside its own handler (its OK sent the notice): delete it later.
+    if (auto* box = dynamic_cast<ConnectingBox*>(d.data())) {
+        box->finish();
+    } else {
+        d->hide();
+    }
+    d->deleteLater();
+    d.clear();
+}
+
+void FrontPanelWindow::runWaitBox() {
+    MenuReadingBox box(this);
+    waitBox_ = &box;
+    box.exec();
+    waitBox_ = nullptr;
+}
+
+void FrontPanelWindow::showVersion() {
+    VersionDialog version(this);
+    version.exec();
+}
+
+void FrontPanelWindow::showText(const char* text) {
+    if (!options_.screenshotPath.empty()) {
+        std::fprintf(stderr, "zep: %s\n", text);
+        return;
+    }
+    QMessageBox::information(this, kCaption, QString::fromUtf8(text));
+}
+
+void FrontPanelWindow::showMessage(int stringId) {
+    if (messagePresenter_) {
+        messagePresenter_(stringId);
+        return;
+    }
+    const char* text = loadString(stringId);
+    if (text != nullptr) showText(text);
+}
+
+void FrontPanelWindow::keypadDigit(int digit) {
+    if (auto* d = dynamic_cast<VfoSetDialog*>(dialog(PanelWindow::KeypadEntry))) {
+        d->appendDigit(digit);
+    }
+}
+
+void FrontPanelWindow::keypadConfirm() {
+    if (auto* d = dynamic_cast<VfoSetDialog*>(dialog(PanelWindow::KeypadEntry))) d->confirm();
+}
+
+void FrontPanelWindow::forwardToWindow(PanelWindow, uint32_t, uintptr_t, intptr_t) {
+    // The option windows that take display updates are not part of this build yet.
+}
+
+}  // namespace zep

@@ -1,0 +1,166 @@
+#include "protocol/AnswerAnalyser.h"
+
+#include <cstring>
+
+#include "base/Flags.h"
+#include "base/Messages.h"
+#include "base/ThreadRegistry.h"
+#include "base/TimerDispatcher.h"
+#include "platform/WindowLink.h"
+#include "protocol/AnswerDecoders.h"
+#include "protocol/LinkState.h"
+#include "serial/RingQueue.h"
+#include "state/Catalogue.h"
+#include "state/MenuItemKind.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
+
+namespace zep {
+
+namespace {
+
+constexpr int kRowId = findAnswerRow('I', 'D');
+constexpr int kRowAi = findAnswerRow('A', 'I');
+constexpr int kRowPs = findAnswerRow('P', 'S');
+constexpr int kRowRs = findAnswerRow('R', 'S');
+constexpr int kRowRm = findAnswerRow('R', 'M');
+constexpr int kRowSm = findAnswerRow('S', 'M');
+constexpr int kRowBp = findAnswerRow('B', 'P');
+constexpr int kRowCo = findAnswerRow('C', 'O');
+
+void postUpdate(int row) {
+    postToMainWindow(static_cast<uint32_t>(AnswerTable[row].message));
+}
+
+// Decodes a frame the program makes up itself, padded the way received frames are.
+int decodeBuiltIn(int row, const char* text) {
+    char frame[RingQueue::kSlotSize] = {};
+    std::memcpy(frame, text, std::strlen(text));
+    return decodeAnswer(row, frame, AnswerTable[row].length);
+}
+
+void postToCommands(uint32_t message) {
+    threads().post(ThreadId::CommandGenerator, message);
+}
+
+}  // namespace
+
+AnswerAnalyser::AnswerAnalyser() : MessageThread("AnswerAnalyser") {
+    on(UM_FRAME_RECEIVED, [this](const Message&) { frameReceived(); });
+    on(UM_LINK_LOST, [this](const Message&) { linkLost(); });
+}
+
+AnswerAnalyser::~AnswerAnalyser() {
+    stopAndJoin();
+}
+
+int AnswerAnalyser::frameReceived() {
+    // dequeue() writes the whole slot (the frame, then zeros) whenever it returns a frame.
+    char frame[RingQueue::kSlotSize];
+    if (receiveQueue().dequeue(frame) < 0) return 0;
+    framesTaken_.fetch_add(1);
+    return dispatch(frame);
+}
+
+int AnswerAnalyser::dispatch(const char* frame) {
+    stopAnswerWatchdog();
+    int result = 0;
+    if (frame[0] == 'E' && frame[1] == 'X') {
+        int32_t kind = 0;
+        if (decodeExAnswer(frame, &kind) == 1) {
+            result = 1;
+            postToMainWindow(UM_MENU_UPDATED);
+            // Menu items whose value also shows on the panel.
+            if (kind == menu_kind::kContourLevel) postUpdate(kRowCo);
+            if (kind == menu_kind::kIfNotchWidth) postUpdate(kRowBp);
+            if (kind == menu_kind::kPeakHold) postUpdate(kRowSm);
+        }
+    } else if (const int row = findAnswerRow(frame[0], frame[1]); row >= 0) {
+        result = decodeLinkAnswer(row, frame);
+        if (result == 1) postUpdate(row);
+    }
+    restartAnswerWatchdog();
+    return result;
+}
+
+int AnswerAnalyser::decodeLinkAnswer(int row, const char* frame) {
+    RadioState& rs = radioState();
+    StateMirror& mirror = stateMirror();
+
+    if (row == kRowAi) {
+        const int32_t before = rs.ai.get();
+        const int result = decodeAnswer(row, frame, AnswerTable[row].length);
+        const int32_t now = rs.ai.get();
+        if ((now == 1 && before != 1) || flags::aiRestorePending.exchange(false)) {
+            postToCommands(UM_READ_IDENTITY);
+            setLinkState(LinkState::IdentityRequested);
+        }
+        if (now == 1 && before != 1) sendToMainWindow(UM_AI_CAME_ON);
+        if (now == 0) {
+            if (flags::aiRequested.load()) {
+                // The program asked for auto-information last: ask again, quietly.
+                mirror.ai.set(0);
+                postToCommands(UM_TOGGLE_AI);
+                return 0;
+            }
+            postToCommands(UM_STOP_WALKS);
+            zeroMeters();
+            if (linkState() != LinkState::PoweredOff) setLinkState(LinkState::NoLink);
+        }
+        return result;
+    }
+
+    if (row == kRowPs) {
+        const int32_t before = mirror.ps.get();
+        const int result = decodeAnswer(row, frame, AnswerTable[row].length);
+        const int32_t now = rs.ps.get();
+        if (now != before && now == 0) {
+            flags::aiBeforePowerOff.store(mirror.ai.get());
+            zeroMeters();
+            postToCommands(UM_STOP_WALKS);
+            setLinkState(LinkState::PoweredOff);
+        } else if (now != before && now == 1) {
+            if (flags::aiBeforePowerOff.load() != 0) {
+                flags::aiRestorePending.store(true);
+                mirror.ai.set(0);
+                postToCommands(UM_TOGGLE_AI);
+            } else if (linkState() == LinkState::PoweredOff) {
+                setLinkState(LinkState::NoLink);
+            }
+        }
+        mirror.ps.set(now);
+        return result;
+    }
+
+    const int result = decodeAnswer(row, frame, AnswerTable[row].length);
+    if (row == kRowId && std::memcmp(frame + 2, "ORVN", 4) != 0) {
+        if (std::memcmp(frame + 2, "0251", 4) == 0 || std::memcmp(frame + 2, "0252", 4) == 0) {
+            postToCommands(UM_START_READ_WALK);
+            setLinkState(LinkState::Reading);
+        } else {
+            postToCommands(UM_TOGGLE_AI);
+            postToMainWindow(UM_SHOW_ERROR, 1, 3);
+            setLinkState(LinkState::Unsupported);
+        }
+    }
+    if (row == kRowRs && rs.rs.get() == 2) postToCommands(UM_START_MENU_WALK);
+    return result;
+}
+
+void AnswerAnalyser::zeroMeters() {
+    decodeBuiltIn(kRowRm, "RM0000");
+    postUpdate(kRowRm);
+    decodeBuiltIn(kRowSm, "SM1000");
+    postUpdate(kRowSm);
+}
+
+void AnswerAnalyser::linkLost() {
+    postToCommands(UM_STOP_WALKS);
+    flags::aiRequested.store(false);
+    char frame[RingQueue::kSlotSize] = {'A', 'I', '0'};
+    decodeLinkAnswer(kRowAi, frame);
+    postUpdate(kRowAi);
+    setLinkState(LinkState::NoLink);
+}
+
+}  // namespace zep

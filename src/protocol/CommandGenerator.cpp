@@ -1,0 +1,272 @@
+#include "protocol/CommandGenerator.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "base/Flags.h"
+#include "base/Messages.h"
+#include "base/ThreadRegistry.h"
+#include "platform/Clock.h"
+#include "platform/WindowLink.h"
+#include "protocol/CommandBuilders.h"
+#include "protocol/LinkState.h"
+#include "serial/RingQueue.h"
+#include "serial/SerialPort.h"
+#include "state/Catalogue.h"
+#include "state/RadioState.h"
+#include "state/StateMirror.h"
+
+namespace zep {
+
+namespace {
+
+// Pauses of the timed sequences, in milliseconds.
+constexpr int kBurstPauseMs = 25;
+constexpr int kAiReadPauseMs = 20;
+constexpr int kPollPauseMs = 30;
+constexpr int kPowerOnPauseMs = 800;
+constexpr int kWalkPeriodMs = 30;
+constexpr int kPowerOnReadMs = 100;
+constexpr int kPowerOffReadMs = 50;
+constexpr int kWaitBoxCloseDelayMs = 100;
+
+constexpr int kReadRowId = 0;
+constexpr int kReadRowAi = 57;
+
+// Answer rows whose display updates the end of the menu walk posts again.
+constexpr int kRowBg = findAnswerRow('B', 'G');
+constexpr int kRowCo = findAnswerRow('C', 'O');
+constexpr int kRowBp = findAnswerRow('B', 'P');
+
+// The keyer-memory read counter (1-5) paces the KM reads.
+std::atomic<int> g_keyerRead{1};
+
+}  // namespace
+
+bool queueCommand(const char* text, int32_t length) {
+    if (sendQueue().enqueue(length, text) <= 0) return false;
+    threads().post(ThreadId::SerialSender, UM_SEND_NEXT);
+    return true;
+}
+
+bool queueCommand(const char* text) {
+    return queueCommand(text, static_cast<int32_t>(std::strlen(text)));
+}
+
+bool queueCommandFromWindow(const char* text, int32_t length) {
+    if (sendQueue().enqueue(length, text) <= 0) return false;
+    threads().post(ThreadId::CommandGenerator, UM_QUEUED_COMMAND);
+    return true;
+}
+
+CommandGenerator::CommandGenerator() : MessageThread("CommandGenerator") {
+    g_keyerRead.store(1);
+    onOther([this](const Message& m) { handle(m); });
+}
+
+CommandGenerator::~CommandGenerator() {
+    stopAndJoin();
+}
+
+void CommandGenerator::handle(const Message& m) {
+    switch (m.id) {
+        case UM_TOGGLE_AI:
+            toggleAutoInformation();
+            return;
+        case UM_TOGGLE_POWER:
+            togglePower();
+            return;
+        case UM_POLL:
+            poll();
+            return;
+        case UM_QUEUED_COMMAND:
+            threads().post(ThreadId::SerialSender, UM_SEND_NEXT);
+            return;
+        case UM_START_READ_WALK:
+            startReadWalk();
+            return;
+        case UM_READ_WALK_STEP:
+            readWalkStep();
+            return;
+        case UM_START_MENU_WALK:
+            startMenuWalk();
+            return;
+        case UM_MENU_WALK_STEP:
+            menuWalkStep();
+            return;
+        case UM_STOP_WALKS:
+            stopAllWalks();
+            return;
+        case UM_START_KEYER_READS:
+            setMainWindowTimer(timer::kKeyerRead, kWalkPeriodMs);
+            return;
+        case UM_KEYER_READ_STEP:
+            keyerReadStep();
+            return;
+        case UM_POWER_ON_READ:
+            killMainWindowTimer(timer::kPowerOnRead);
+            queueCommand("PS;");
+            return;
+        case UM_POWER_OFF_READ:
+            powerOffRead();
+            return;
+        case UM_READ_IDENTITY:
+            readIdentity();
+            return;
+        default:
+            break;
+    }
+    buildCommands(m.id, m.wParam, m.lParam,
+                  [](const char* text, int32_t length) { queueCommand(text, length); });
+}
+
+void CommandGenerator::toggleAutoInformation() {
+    SerialPort port;
+    if (!port.isOpen()) port.open();
+    StateMirror& mirror = stateMirror();
+    const int32_t ai = mirror.ai.get();
+    if (ai != 0 && ai != 1) return;
+    queueCommand(ai == 0 ? "AI1;" : "AI0;");
+    clock().sleepMs(kAiReadPauseMs);
+    queueCommand("AI;");
+    if (ai != 1) return;
+
+    // Switching off: the transceiver stops reporting, so the analysis is told as if it had
+    // answered "AI0".
+    clock().sleepMs(kBurstPauseMs);
+    threads().post(ThreadId::CommandGenerator, UM_STOP_WALKS);
+    flags::aiRequested.store(false);
+    if (mirror.ps.get() == 0) flags::aiBeforePowerOff.store(0);
+    if (receiveQueue().enqueue(3, "AI0") > 0)
+        threads().post(ThreadId::AnswerAnalyser, UM_FRAME_RECEIVED);
+}
+
+void CommandGenerator::togglePower() {
+    if (stateMirror().ps.get() == 1) {
+        queueCommand("PS0;");
+        powerOffReads_ = 0;
+        setMainWindowTimer(timer::kPowerOffRead, kPowerOffReadMs);
+    } else {
+        queueCommand("PS1;");
+        clock().sleepMs(kPowerOnPauseMs);
+        queueCommand("PS1;");
+        clock().sleepMs(kPowerOnPauseMs);
+        setMainWindowTimer(timer::kPowerOnRead, kPowerOnReadMs);
+    }
+}
+
+void CommandGenerator::powerOffRead() {
+    if (++powerOffReads_ >= 2) {
+        killMainWindowTimer(timer::kPowerOffRead);
+        powerOffReads_ = 0;
+    }
+    queueCommand("PS;");
+}
+
+void CommandGenerator::poll() {
+    const StateMirror& mirror = stateMirror();
+    if (mirror.ai.get() != 1) return;
+    queueCommand("PS;");
+    if (mirror.ps.get() == 1) {
+        clock().sleepMs(kPollPauseMs);
+        queueCommand("AI;");
+    }
+}
+
+void CommandGenerator::readIdentity() {
+    setLinkState(LinkState::IdentityRequested);
+    queueCommand("ID;");
+    clock().sleepMs(kBurstPauseMs);
+    queueCommand("IDORVN;");
+    clock().sleepMs(kBurstPauseMs);
+}
+
+void CommandGenerator::startReadWalk() {
+    readWalkRow_ = 0;
+    if (readWalkRunning_) return;
+    readWalkRunning_ = true;
+    flags::menuReading.store(true);
+    setMainWindowTimer(timer::kReadWalk, kWalkPeriodMs);
+}
+
+void CommandGenerator::readWalkStep() {
+    if (!readWalkRunning_) return;
+    const int row = readWalkRow_;
+    if (row != kReadRowId && row != kReadRowAi) {
+        const char* reads[kMaxReadCommandsPerRow] = {};
+        const int count = readFormCommands(row, reads, kMaxReadCommandsPerRow);
+        const bool isPe = ReadCommandTable[row].form == kReadFormListed && count == kPeReadCount;
+        for (int i = 0; i < count; ++i) {
+            // Reads that come in pairs or lists are paced; the equaliser list after each read.
+            if (i > 0 && !isPe) clock().sleepMs(kBurstPauseMs);
+            queueCommand(reads[i]);
+            if (isPe) clock().sleepMs(kBurstPauseMs);
+        }
+    }
+    if (++readWalkRow_ >= kReadCommandRowCount) {
+        readWalkRow_ = 0;
+        readWalkRunning_ = false;
+        killMainWindowTimer(timer::kReadWalk);
+        startMenuWalk();
+    }
+}
+
+void CommandGenerator::startMenuWalk() {
+    menuWalkNumber_ = 1;
+    if (menuWalkRunning_) return;
+    menuWalkRunning_ = true;
+    flags::menuReading.store(true);
+    setMainWindowTimer(timer::kMenuWalk, kWalkPeriodMs);
+}
+
+void CommandGenerator::menuWalkStep() {
+    if (!menuWalkRunning_) return;
+    char read[8];
+    std::snprintf(read, sizeof read, "EX%03d;", menuWalkNumber_ % 1000);
+    queueCommand(read, 6);
+    if (++menuWalkNumber_ > radioState().menu_item_count.get()) {
+        menuWalkNumber_ = 1;
+        stopMenuWalk();
+        // What the panel draws from menu values is drawn again.
+        postToMainWindow(static_cast<uint32_t>(AnswerTable[kRowBg].message));
+        postToMainWindow(static_cast<uint32_t>(AnswerTable[kRowCo].message));
+        postToMainWindow(static_cast<uint32_t>(AnswerTable[kRowBp].message));
+        setLinkState(LinkState::Running);
+    }
+}
+
+void CommandGenerator::stopMenuWalk() {
+    if (!menuWalkRunning_) return;
+    menuWalkRunning_ = false;
+    killMainWindowTimer(timer::kMenuWalk);
+    if (flags::waitBoxOpen.load()) {
+        clock().sleepMs(kWaitBoxCloseDelayMs);
+        postToMainWindow(UM_WAIT_DONE);
+    }
+    flags::menuReading.store(false);
+}
+
+void CommandGenerator::stopAllWalks() {
+    if (readWalkRunning_) {
+        killMainWindowTimer(timer::kReadWalk);
+        readWalkRunning_ = false;
+    }
+    stopMenuWalk();
+    killMainWindowTimer(timer::kKeyerRead);
+    g_keyerRead.store(1);
+}
+
+void CommandGenerator::keyerReadStep() {
+    const int n = g_keyerRead.load();
+    if (n >= 1 && n <= 5) {
+        char read[5] = {'K', 'M', static_cast<char>('0' + n), ';', 0};
+        queueCommand(read, 4);
+        g_keyerRead.store(n + 1);
+    } else {
+        killMainWindowTimer(timer::kKeyerRead);
+        g_keyerRead.store(1);
+    }
+}
+
+}  // namespace zep

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/MessageThread.h"
+
+namespace zep {
+
+// The command generation thread: builds every command from its request message, queues it
+// and announces it to the serial sender; it also runs the link's timed sequences (auto-
+// information and power switching, the one-second poll, the read walk over every setting,
+// the menu walk over every menu item, the keyer-memory reads).
+class CommandGenerator final : public MessageThread {
+  public:
+    CommandGenerator();
+    ~CommandGenerator() override;
+
+    // Handles one request as the thread would (tests drive it directly).
+    void handle(const Message& m);
+
+    bool readWalkRunning() const { return readWalkRunning_; }
+    bool menuWalkRunning() const { return menuWalkRunning_; }
+
+  private:
+    void toggleAutoInformation();
+    void togglePower();
+    void poll();
+    void startReadWalk();
+    void readWalkStep();
+    void startMenuWalk();
+    void menuWalkStep();
+    void stopMenuWalk();
+    void stopAllWalks();
+    void keyerReadStep();
+    void powerOffRead();
+    void readIdentity();
+
+    // Link sequence state; touched only on this thread.
+    int readWalkRow_ = 0;
+    int menuWalkNumber_ = 1;
+    bool readWalkRunning_ = false;
+    bool menuWalkRunning_ = false;
+    int powerOffReads_ = 0;
+};
+
+// Puts `length` bytes of `text` in the send queue and, when the queue took it, announces it
+// to the serial sender. Returns whether it was queued.
+bool queueCommand(const char* text, int32_t length);
+// The same for a zero-terminated text.
+bool queueCommand(const char* text);
+// For the window thread: queues a finished command and lets the command thread announce it.
+bool queueCommandFromWindow(const char* text, int32_t length);
+
+}  // namespace zep
