@@ -10,9 +10,9 @@
 namespace zep {
 namespace {
 
-using ComPortTest = test::PortFixture;
+using SerialPortTest = test::PortFixture;
 
-TEST_F(ComPortTest, OpenConfiguresTheLineAndAnnouncesAutoInformationOff) {
+TEST_F(SerialPortTest, OpenConfiguresTheLineAndAnnouncesAutoInformationOff) {
     SerialPort port;
     ASSERT_TRUE(port.open());
     EXPECT_TRUE(port.isOpen());
@@ -25,13 +25,13 @@ TEST_F(ComPortTest, OpenConfiguresTheLineAndAnnouncesAutoInformationOff) {
     EXPECT_TRUE(window.posted().empty());
 }
 
-TEST_F(ComPortTest, OpenAsksForAutoInformationWhenTheMirrorHasItOn) {
+TEST_F(SerialPortTest, OpenAsksForAutoInformationWhenTheMirrorHasItOn) {
     stateMirror().ai.set(1);
     ASSERT_TRUE(SerialPort().open());
     EXPECT_EQ(pty.read(4), "AI1;");
 }
 
-TEST_F(ComPortTest, StoredSettingsChooseDeviceAndBitRate) {
+TEST_F(SerialPortTest, StoredSettingsChooseDeviceAndBitRate) {
     test::Pty other;
     portMap().overrideForRun(3, other.slavePath());
     dir.write("CommoFiles/CommSetting.csv", "3,19200,0\n");
@@ -48,7 +48,7 @@ TEST_F(ComPortTest, StoredSettingsChooseDeviceAndBitRate) {
     EXPECT_EQ(cfgetospeed(&t), static_cast<speed_t>(B19200));
 }
 
-TEST_F(ComPortTest, MissingSettingsFileGivesDefaultsAndAsksForErrorRowTwo) {
+TEST_F(SerialPortTest, MissingSettingsFileGivesDefaultsAndAsksForErrorRowTwo) {
     SerialPort port;
     port.setPortNumber(7);
     EXPECT_TRUE(port.loadSettings());
@@ -60,7 +60,7 @@ TEST_F(ComPortTest, MissingSettingsFileGivesDefaultsAndAsksForErrorRowTwo) {
     EXPECT_EQ(sent[0].lParam, 2);
 }
 
-TEST_F(ComPortTest, SaveKeepsTheThirdValueAndClampsBadValues) {
+TEST_F(SerialPortTest, SaveKeepsTheThirdValueAndClampsBadValues) {
     dir.write("CommoFiles/CommSetting.csv", "25,1200,7\n");
     SerialPort port;
     port.loadSettings();
@@ -71,7 +71,7 @@ TEST_F(ComPortTest, SaveKeepsTheThirdValueAndClampsBadValues) {
     EXPECT_EQ(dir.read("CommoFiles/CommSetting.csv"), "1,4800,7\n");
 }
 
-TEST_F(ComPortTest, SettersApplyTheirRanges) {
+TEST_F(SerialPortTest, SettersApplyTheirRanges) {
     struct Case {
         int32_t value;
         bool ok;
@@ -90,7 +90,7 @@ TEST_F(ComPortTest, SettersApplyTheirRanges) {
     }
 }
 
-TEST_F(ComPortTest, FailedOpenPostsErrorRowZero) {
+TEST_F(SerialPortTest, FailedOpenPostsErrorRowZero) {
     portMap().overrideForRun(1, "/dev/does-not-exist-zep");
     SerialPort port;
     EXPECT_FALSE(port.open());
@@ -99,14 +99,14 @@ TEST_F(ComPortTest, FailedOpenPostsErrorRowZero) {
     EXPECT_NE(port.lastOpenError().find("/dev/does-not-exist-zep"), std::string::npos);
 }
 
-TEST_F(ComPortTest, OpenIsRefusedSilentlyWhileAnErrorBoxIsOpen) {
+TEST_F(SerialPortTest, OpenIsRefusedSilentlyWhileAnErrorBoxIsOpen) {
     flags::messageBoxBusy = true;
     EXPECT_FALSE(SerialPort().open());
     EXPECT_TRUE(window.posted().empty());
     EXPECT_EQ(pty.readAvailable(20), "");
 }
 
-TEST_F(ComPortTest, CloseRelaxesTheLineOnce) {
+TEST_F(SerialPortTest, CloseRelaxesTheLineOnce) {
     SerialPort port;
     ASSERT_TRUE(port.open());
     // Bytes waiting in the driver: the device outlives the close below (the test holds it), so
@@ -124,7 +124,7 @@ TEST_F(ComPortTest, CloseRelaxesTheLineOnce) {
     EXPECT_EQ(port.checkStatus().inQueue, 0u);
 }
 
-TEST_F(ComPortTest, ProbeTellsAnOpenableDeviceFromAMissingOne) {
+TEST_F(SerialPortTest, ProbeTellsAnOpenableDeviceFromAMissingOne) {
     EXPECT_TRUE(probeSerialDevice(pty.slavePath(), 9600));
     EXPECT_FALSE(probeSerialDevice("/dev/does-not-exist-zep", 9600));
     ASSERT_TRUE(SerialPort().open());
