@@ -32,6 +32,12 @@ inline constexpr uint32_t UM_QUEUED_COMMAND = 0x856A;
 inline constexpr uint32_t UM_SEND_MENU_EDITS = 0x8529;
 inline constexpr uint32_t UM_WAIT_DONE = 0x8803;
 
+// Display updates the panel holds back while the menu-reading flag is set: the notch, the
+// contour and pitch knobs, the modes with the shift bar and notch marks, the width and
+// tuning-offset bars. Their values arrive during the walks, so the command thread posts them
+// again whenever the walks end or stop.
+inline constexpr uint32_t kHeldDisplayUpdates[] = {0x8305, 0x8307, 0x8322, 0x8345, 0x834D};
+
 // Requests of the link sequences to the command thread.
 inline constexpr uint32_t UM_TOGGLE_AI = 0x8501;
 inline constexpr uint32_t UM_TOGGLE_POWER = 0x8502;

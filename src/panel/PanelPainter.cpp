@@ -4,6 +4,7 @@
 #include <QPen>
 
 #include <algorithm>
+#include <iterator>
 #include <span>
 #include <unordered_map>
 
@@ -229,6 +230,8 @@ struct PanelPainter::Impl {
                                  radioState().ps.get() == 1, menuKindValue(15)));
     }
 
+    // Held while the walks read the radio, like the modes it depends on; the held 0x8345
+    // draws it again when they end.
     void shiftBar() {
         if (flags::menuReading.load()) return;
         const int lit = shiftSegment(radioState().is_offset.get(), radioState().md[0].get());
@@ -236,7 +239,6 @@ struct PanelPainter::Impl {
             element(G::DspShiftBar, i, i == lit ? 1 : 0);
     }
     void notchMarks() {
-        if (flags::menuReading.load()) return;
         RadioState& rs = radioState();
         const NotchMarks m =
             zep::notchMarks(rs.bp_on.get(), rs.md[0].get(), rs.bp_level.get(), menuKindValue(12));
@@ -247,7 +249,6 @@ struct PanelPainter::Impl {
         }
     }
     void contourDisplay() {
-        if (flags::menuReading.load()) return;
         RadioState& rs = radioState();
         const ContourRows r =
             contourRows(rs.co_mode.get(), rs.co_level.get(), rs.kp.get(), menuKindValue(11));
@@ -265,7 +266,6 @@ struct PanelPainter::Impl {
                 element(G::DspWidthBar, i, width[static_cast<size_t>(i)] ? 1 : 0);
             }
         }
-        if (flags::menuReading.load()) return;
         OffsetRow row{};
         if (tuningOffsetPictures(rs.bg_p1.get(), rs.bg_p2.get(), menuKindValue(37), row)) {
             for (int i = 0; i < kOffsetSegments; ++i) {
@@ -377,6 +377,11 @@ void PanelPainter::Impl::keyLamp(int32_t key, int pressed) {
 
 bool PanelPainter::Impl::display(uint32_t id) {
     RadioState& rs = radioState();
+    // Held while the walks read the radio; posted again when they end or stop.
+    if (flags::menuReading.load() &&
+        std::ranges::find(kHeldDisplayUpdates, id) != std::end(kHeldDisplayUpdates)) {
+        return true;
+    }
     switch (id) {
         case 0x8302:
             drawMain();
@@ -394,17 +399,15 @@ bool PanelPainter::Impl::display(uint32_t id) {
             return true;
         }
         case 0x8305:
-            if (!flags::menuReading.load()) knob(Knob::Notch, rs.bp_level.get());
+            knob(Knob::Notch, rs.bp_level.get());
             notchMarks();
             return true;
         case 0x8306:
             lamp(G::Dnf, rs.bc.get());
             return true;
         case 0x8307:
-            if (!flags::menuReading.load()) {
-                element(G::Contour, 0, std::clamp(rs.co_mode.get(), 0, 2));
-                knob(Knob::ContourDnr, rs.co_level.get(), rs.rl.get());
-            }
+            element(G::Contour, 0, std::clamp(rs.co_mode.get(), 0, 2));
+            knob(Knob::ContourDnr, rs.co_level.get(), rs.rl.get());
             contourDisplay();
             return true;
         case 0x8308:
@@ -445,25 +448,28 @@ bool PanelPainter::Impl::display(uint32_t id) {
         case 0x8311:
             column(G::RfltColumn, rs.rf.get());
             return true;
-        case 0x8312:
-            column(G::AgcColumn, rs.gt[0].get());
+        case 0x8312: {
+            column(G::AgcColumn, agcLitRow(rs.gt[0].get()));
             lamp(G::SubAgc, 1);
-            lamp(G::SubAgcA, rs.gt[1].get() == 0);
-            lamp(G::SubAgcF, rs.gt[1].get() == 1);
-            lamp(G::SubAgcS, rs.gt[1].get() == 3);
-            lamp(G::SubAgcM, rs.gt[1].get() == 2);
+            const int sub = agcLitRow(rs.gt[1].get());
+            lamp(G::SubAgcA, sub == 0);
+            lamp(G::SubAgcF, sub == 1);
+            lamp(G::SubAgcM, sub == 2);
+            lamp(G::SubAgcS, sub == 3);
             return true;
+        }
         case 0x8313:
             column(G::AttColumn, rs.ra.get());
             return true;
         case 0x8314:
-            column(G::IpoColumn, rs.pa.get());
+            column(G::IpoColumn, ipoLitRow(rs.pa.get()));
             return true;
         case 0x8315:
             lamp(G::Keyer, rs.kr.get());
             return true;
         case 0x8317:
-            element(G::Ant12, 0, rs.an_p2.get() != 0 ? 1 : 0);
+            // The store keeps the antenna number less one: row 0 is ANT 1, row 1 ANT 2.
+            column(G::Ant12, rs.an_p2.get());
             lamp(G::AntRx, rs.an_p3.get());
             return true;
         case 0x8318:
@@ -490,7 +496,7 @@ bool PanelPainter::Impl::display(uint32_t id) {
             meter();
             return true;
         case 0x8322:
-            if (!flags::menuReading.load()) knob(Knob::SpeedPitch, rs.ks.get(), rs.kp.get());
+            knob(Knob::SpeedPitch, rs.ks.get(), rs.kp.get());
             if (rs.co_mode.get() == 2) contourDisplay();
             return true;
         case 0x8323:
@@ -552,7 +558,6 @@ bool PanelPainter::Impl::display(uint32_t id) {
             if (!portConnected()) smeterDraw(smeter.holdEnded());
             return true;
         case 0x8345:
-            if (flags::menuReading.load()) return true;
             modes();
             notchMarks();
             shiftBar();
@@ -575,7 +580,6 @@ bool PanelPainter::Impl::display(uint32_t id) {
             return true;
         }
         case 0x834D:
-            if (flags::menuReading.load()) return true;
             widthAndOffset();
             return true;
         default:

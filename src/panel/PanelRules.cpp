@@ -449,6 +449,25 @@ int fltLitRow(int frontEndSelection, int microTuneSwitch) {
     return microTuneSwitch != 0 ? 1 : 0;
 }
 
+int ipoLitRow(int preamp) {
+    switch (preamp) {
+        case 1:
+            return 0;
+        case 2:
+            return 1;
+        case 0:
+            return 2;
+        default:
+            return -1;
+    }
+}
+
+int agcLitRow(int agc) {
+    if (agc >= 1 && agc <= 3) return agc;
+    if (agc >= 4 && agc <= 6) return 0;
+    return -1;
+}
+
 ClarifierLamps clarifierLamps(int rxClarifier, int txClarifier) {
     return ClarifierLamps{(rxClarifier == 1 || txClarifier == 1) ? 1 : 0, rxClarifier != 0 ? 1 : 0,
                           txClarifier != 0 ? 1 : 0};

@@ -182,6 +182,14 @@ LampPair abKeys(int bandSelect);         // A, B
 // FLT column rows: 0 VRF, 1 uTUNE, 2 THRU. Returns the lit row.
 int fltLitRow(int frontEndSelection, int microTuneSwitch);
 
+// The lit row of the IPO column (0 AMP1, 1 AMP2, 2 IPO) for the preamplifier setting as the
+// transceiver reports it (1 AMP1, 2 AMP2, 0 IPO); -1, none lit, for any other value.
+int ipoLitRow(int preamp);
+// The lit row of the AGC column (0 AUTO, 1 FAST, 2 MID, 3 SLOW) for an AGC setting as the
+// transceiver reports it: 1 FAST, 2 MID, 3 SLOW, and 4-6, the automatic settings, AUTO. AGC OFF
+// (0) and any other value light none (-1). The sub band's A, F, M and S lamps take the same rows.
+int agcLitRow(int agc);
+
 // CLAR lamp and the RX and TX clarifier marks: 0 dark, 1 lit.
 struct ClarifierLamps {
     int clarLamp;

@@ -91,11 +91,15 @@ int AnswerAnalyser::decodeLinkAnswer(int row, const char* frame) {
         const int32_t before = rs.ai.get();
         const int result = decodeAnswer(row, frame, AnswerTable[row].length);
         const int32_t now = rs.ai.get();
-        if ((now == 1 && before != 1) || flags::aiRestorePending.exchange(false)) {
+        const bool cameOn = now == 1 && before != 1;
+        // Taken on every answer, so a restore that coincides with auto-information coming on
+        // is used up here and the next poll answer does not read the identity again.
+        const bool restoring = flags::aiRestorePending.exchange(false);
+        if (cameOn || restoring) {
             postToCommands(UM_READ_IDENTITY);
             setLinkState(LinkState::IdentityRequested);
         }
-        if (now == 1 && before != 1) sendToMainWindow(UM_AI_CAME_ON);
+        if (cameOn) sendToMainWindow(UM_AI_CAME_ON);
         if (now == 0) {
             if (flags::aiRequested.load()) {
                 // The program asked for auto-information last: ask again, quietly.

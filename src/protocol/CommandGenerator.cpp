@@ -34,11 +34,6 @@ constexpr int kWaitBoxCloseDelayMs = 100;
 constexpr int kReadRowId = 0;
 constexpr int kReadRowAi = 57;
 
-// Answer rows whose display updates the end of the menu walk posts again.
-constexpr int kRowBg = findAnswerRow('B', 'G');
-constexpr int kRowCo = findAnswerRow('C', 'O');
-constexpr int kRowBp = findAnswerRow('B', 'P');
-
 // The keyer-memory read counter (1-5) paces the KM reads.
 std::atomic<int> g_keyerRead{1};
 
@@ -228,10 +223,6 @@ void CommandGenerator::menuWalkStep() {
     if (++menuWalkNumber_ > radioState().menu_item_count.get()) {
         menuWalkNumber_ = 1;
         stopMenuWalk();
-        // What the panel draws from menu values is drawn again.
-        postToMainWindow(static_cast<uint32_t>(AnswerTable[kRowBg].message));
-        postToMainWindow(static_cast<uint32_t>(AnswerTable[kRowCo].message));
-        postToMainWindow(static_cast<uint32_t>(AnswerTable[kRowBp].message));
         setLinkState(LinkState::Running);
     }
 }
@@ -244,15 +235,28 @@ void CommandGenerator::stopMenuWalk() {
         clock().sleepMs(kWaitBoxCloseDelayMs);
         postToMainWindow(UM_WAIT_DONE);
     }
+    endMenuReading();
+}
+
+void CommandGenerator::endMenuReading() {
     flags::menuReading.store(false);
+    // What the panel held back while the walks ran is drawn from the state as it now stands,
+    // also what depends on menu values.
+    for (uint32_t id : kHeldDisplayUpdates)
+        postToMainWindow(id);
 }
 
 void CommandGenerator::stopAllWalks() {
+    const bool readWalkWasRunning = readWalkRunning_;
     if (readWalkRunning_) {
         killMainWindowTimer(timer::kReadWalk);
         readWalkRunning_ = false;
     }
-    stopMenuWalk();
+    if (menuWalkRunning_) {
+        stopMenuWalk();
+    } else if (readWalkWasRunning) {
+        endMenuReading();
+    }
     killMainWindowTimer(timer::kKeyerRead);
     g_keyerRead.store(1);
 }

@@ -4,11 +4,17 @@
 
 #include <QPainter>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "SkinResources.h"
 #include "base/Flags.h"
+#include "base/Messages.h"
 #include "panel/PanelRules.h"
 #include "panel/SkinTable.h"
 #include "serial/SerialPort.h"
+#include "state/Catalogue.h"
 #include "state/MenuStore.h"
 #include "state/RadioState.h"
 #include "state/StateMirror.h"
@@ -52,6 +58,15 @@ class PanelPainterTest : public ::testing::Test {
             }
         }
         return area;
+    }
+    // Whether the lamp column shows exactly the row labelled `lit` lit ("" for none).
+    bool columnShows(SkinGroup g, const std::string& lit) const {
+        const auto labels = SkinTable::group(g).rowLabels;
+        bool ok = true;
+        for (size_t r = 0; r < labels.size(); ++r) {
+            if (!shows(g, static_cast<int>(r), labels[r] == lit ? 1 : 0)) ok = false;
+        }
+        return ok;
     }
     static bool isRed(QRgb c) { return qRed(c) > 180 && qGreen(c) < 90 && qBlue(c) < 90; }
     bool redNear(int x, int y, int radius = 1) const {
@@ -153,6 +168,95 @@ TEST_F(PanelPainterTest, LampColumnLightsExactlyOneRow) {
     painter.handle(0x8313, 0, 0);
     for (int r = 0; r < 4; ++r)
         EXPECT_TRUE(shows(SkinGroup::AttColumn, r, r == 2 ? 1 : 0)) << r;
+}
+
+TEST_F(PanelPainterTest, AntennaLampsShowTheSelectedAntennaAndTheRxAntenna) {
+    const struct {
+        int antenna;  // as the transceiver numbers it
+        int rx;
+    } cases[] = {{2, 1}, {1, 0}, {2, 0}, {1, 1}};
+    for (const auto& c : cases) {
+        radioState().an_p2.set(c.antenna - 1);  // the store keeps the number less one
+        radioState().an_p3.set(c.rx);
+        painter.handle(0x8317, 0, 0);
+        EXPECT_TRUE(columnShows(SkinGroup::Ant12, "ANT" + std::to_string(c.antenna)))
+            << c.antenna << " " << c.rx;
+        EXPECT_TRUE(shows(SkinGroup::AntRx, 0, c.rx)) << c.antenna << " " << c.rx;
+    }
+}
+
+TEST_F(PanelPainterTest, IpoAndAgcLampsLightTheReportedSetting) {
+    // Values as the PA and GT answers report them; the lamps that name each setting.
+    const struct {
+        int pa, agcMain, agcSub;
+        const char* ipoRow;
+        const char* agcRow;
+        const char* subLamp;
+    } cases[] = {
+        {1, 1, 3, "AMP1", "FAST", "S"}, {0, 6, 5, "IPO", "AUTO", "A"},
+        {2, 0, 0, "AMP2", "", ""},      {2, 2, 1, "AMP2", "MID", "F"},
+        {1, 3, 2, "AMP1", "SLOW", "M"}, {0, 4, 6, "IPO", "AUTO", "A"},
+    };
+    const struct {
+        SkinGroup group;
+        const char* name;
+    } subLamps[] = {{SkinGroup::SubAgcA, "A"},
+                    {SkinGroup::SubAgcF, "F"},
+                    {SkinGroup::SubAgcM, "M"},
+                    {SkinGroup::SubAgcS, "S"}};
+    for (const auto& c : cases) {
+        radioState().pa.set(c.pa);
+        radioState().gt[0].set(c.agcMain);
+        radioState().gt[1].set(c.agcSub);
+        painter.handle(0x8314, 0, 0);
+        painter.handle(0x8312, 0, 0);
+        EXPECT_TRUE(columnShows(SkinGroup::IpoColumn, c.ipoRow)) << c.pa;
+        EXPECT_TRUE(columnShows(SkinGroup::AgcColumn, c.agcRow)) << c.agcMain;
+        for (const auto& l : subLamps) {
+            EXPECT_TRUE(shows(l.group, 0, std::strcmp(l.name, c.subLamp) == 0 ? 1 : 0))
+                << c.agcSub << " " << l.name;
+        }
+    }
+}
+
+TEST_F(PanelPainterTest, WhatTheWalksHeldBackIsCompleteOnceTheyEnd) {
+    RadioState& rs = radioState();
+    rs.md[0].set(9);
+    rs.md[1].set(5);
+    rs.na[0].set(1);
+    rs.is_offset.set(250);
+    rs.bp_on.set(1);
+    rs.bp_level.set(200);
+    rs.co_mode.set(2);
+    rs.co_level.set(30);
+    rs.kp.set(14);
+    rs.ks.set(40);
+    rs.bg.set(3);
+    rs.bg_p1.set(15);
+    std::vector<uint32_t> updates;
+    for (const AnswerRow& row : AnswerTable) {
+        const auto id = static_cast<uint32_t>(row.message);
+        if (id >= 0x8300 && id < 0x8400 &&
+            std::find(updates.begin(), updates.end(), id) == updates.end()) {
+            updates.push_back(id);
+        }
+    }
+    // Every answer drawn with no walk running ...
+    QImage steady{canvas.size(), canvas.format()};
+    steady.fill(Qt::black);
+    PanelPainter reference{steady, window, [](const QRect&) {}, ""};
+    ASSERT_TRUE(reference.loadSkin());
+    for (uint32_t id : updates)
+        reference.handle(id, 0, 0);
+    // ... and the same answers arriving during the walks, then the walks' end.
+    flags::menuReading = true;
+    for (uint32_t id : updates)
+        painter.handle(id, 0, 0);
+    EXPECT_NE(canvas, steady);
+    flags::menuReading = false;
+    for (uint32_t id : kHeldDisplayUpdates)
+        painter.handle(id, 0, 0);
+    EXPECT_EQ(canvas, steady);
 }
 
 TEST_F(PanelPainterTest, KeyLampsShowPressedAndLitLooks) {

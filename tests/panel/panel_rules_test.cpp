@@ -678,5 +678,26 @@ TEST(PanelLamps, FltColumn) {
     }
 }
 
+// The label of the lit row, as the panel shows it; "" when no row is lit.
+std::string litLabel(SkinGroup column, int row) {
+    if (row < 0) return "";
+    const auto labels = SkinTable::group(column).rowLabels;
+    return row < static_cast<int>(labels.size()) ? labels[static_cast<size_t>(row)] : "?";
+}
+
+TEST(PanelLamps, IpoAndAgcLightTheRowNamingTheReportedSetting) {
+    // The values as the PA and GT answers code them; the rows as the key's pop-up names them.
+    const struct {
+        int value;
+        const char* label;
+    } preamp[] = {{1, "AMP1"}, {2, "AMP2"}, {0, "IPO"}, {3, ""}, {-1, ""}},
+      agc[] = {{0, ""},     {1, "FAST"}, {2, "MID"},  {3, "SLOW"},
+               {4, "AUTO"}, {5, "AUTO"}, {6, "AUTO"}, {7, ""}};
+    for (const auto& c : preamp)
+        EXPECT_EQ(litLabel(SkinGroup::IpoColumn, ipoLitRow(c.value)), c.label) << c.value;
+    for (const auto& c : agc)
+        EXPECT_EQ(litLabel(SkinGroup::AgcColumn, agcLitRow(c.value)), c.label) << c.value;
+}
+
 }  // namespace
 }  // namespace zep

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -200,9 +202,77 @@ TEST_F(LinkTest, MenuWalkReadsEveryItemThenTheLinkRuns) {
     EXPECT_FALSE(sender.menuWalkRunning());
     EXPECT_FALSE(flags::menuReading);
     EXPECT_EQ(window.timer(timer::kMenuWalk), 0);
-    EXPECT_EQ(windowPosts(), (std::vector<uint32_t>{0x834D, 0x8307, 0x8305}));
+    // Everything the panel held back while the walks ran is drawn again: notch, contour,
+    // pitch, modes with the shift bar, width and offset bars.
+    EXPECT_EQ(windowPosts(), (std::vector<uint32_t>{0x8305, 0x8307, 0x8322, 0x8345, 0x834D}));
     EXPECT_EQ(linkState(), LinkState::Running);
 }
+
+// How a walk gets interrupted: the COM key pressed again, the link lost, the radio switched off.
+enum class Interruption { ComKey, LinkLoss, PowerOff };
+
+struct InterruptedWalkCase {
+    bool menuWalk;  // false: interrupted during the read walk
+    Interruption by;
+};
+
+std::ostream& operator<<(std::ostream& out, const InterruptedWalkCase& c) {
+    static const char* const kBy[] = {"COM key", "link loss", "power off"};
+    return out << (c.menuWalk ? "menu walk" : "read walk") << " stopped by "
+               << kBy[static_cast<int>(c.by)];
+}
+
+class InterruptedWalkTest : public LinkTest,
+                            public ::testing::WithParamInterface<InterruptedWalkCase> {};
+
+TEST_P(InterruptedWalkTest, ClearsTheReadingFlagAndRedrawsWhatThePanelHeld) {
+    const InterruptedWalkCase& c = GetParam();
+    request(UM_START_READ_WALK);
+    for (int step = 0; step < (c.menuWalk ? kReadCommandRowCount + 3 : 20); ++step)
+        request(c.menuWalk && sender.menuWalkRunning() ? UM_MENU_WALK_STEP : UM_READ_WALK_STEP);
+    ASSERT_EQ(sender.menuWalkRunning(), c.menuWalk);
+    ASSERT_TRUE(flags::menuReading);
+    ASSERT_TRUE(windowPosts().empty());
+
+    radioState().ai.set(1);
+    stateMirror().ai.set(1);
+    radioState().ps.set(1);
+    stateMirror().ps.set(1);
+    flags::aiRequested = true;
+    switch (c.by) {
+        case Interruption::ComKey:
+            request(UM_TOGGLE_AI);
+            break;
+        case Interruption::LinkLoss:
+            receiver.linkLost();
+            break;
+        case Interruption::PowerOff:
+            dispatch("PS0");
+            break;
+    }
+    // The stop request reaches the command thread as a message; hand it over.
+    const std::vector<uint32_t> toCommands = messagesTo(ThreadId::CommandGenerator);
+    ASSERT_NE(std::find(toCommands.begin(), toCommands.end(), UM_STOP_WALKS), toCommands.end());
+    request(UM_STOP_WALKS);
+
+    EXPECT_FALSE(sender.readWalkRunning());
+    EXPECT_FALSE(sender.menuWalkRunning());
+    EXPECT_FALSE(flags::menuReading);
+    const std::vector<uint32_t> posts = windowPosts();
+    for (uint32_t held : {0x8305u, 0x8307u, 0x8322u, 0x8345u, 0x834Du})
+        EXPECT_EQ(std::count(posts.begin(), posts.end(), held), 1) << std::hex << held;
+    // A second stop, with nothing running, redraws nothing more.
+    request(UM_STOP_WALKS);
+    EXPECT_EQ(windowPosts().size(), posts.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Walks, InterruptedWalkTest,
+                         ::testing::Values(InterruptedWalkCase{false, Interruption::ComKey},
+                                           InterruptedWalkCase{false, Interruption::LinkLoss},
+                                           InterruptedWalkCase{false, Interruption::PowerOff},
+                                           InterruptedWalkCase{true, Interruption::ComKey},
+                                           InterruptedWalkCase{true, Interruption::LinkLoss},
+                                           InterruptedWalkCase{true, Interruption::PowerOff}));
 
 TEST_F(LinkTest, StoppingTheWalksStopsTheirTimers) {
     request(UM_START_READ_WALK);
@@ -304,6 +374,21 @@ TEST_F(LinkTest, PowerOffAndOnRestoresAutoInformation) {
     dispatch("AI1");
     EXPECT_FALSE(flags::aiRestorePending);
     EXPECT_EQ(messagesTo(ThreadId::CommandGenerator).back(), UM_READ_IDENTITY);
+}
+
+TEST_F(LinkTest, RestoreComingWithAutoInformationIsUsedUpOnce) {
+    // Power came back while auto-information was off in the store: the restore and the
+    // switch-on arrive in one answer.
+    radioState().ai.set(0);
+    flags::aiRestorePending = true;
+    dispatch("AI1");
+    EXPECT_FALSE(flags::aiRestorePending);
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator), std::vector<uint32_t>{UM_READ_IDENTITY});
+    // The next poll answer leaves the identity alone.
+    setLinkState(LinkState::Running);
+    dispatch("AI1");
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator), std::vector<uint32_t>{UM_READ_IDENTITY});
+    EXPECT_EQ(linkState(), LinkState::Running);
 }
 
 TEST_F(LinkTest, SettingsResetReadsTheMenuAgain) {
