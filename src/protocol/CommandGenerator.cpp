@@ -231,14 +231,15 @@ void CommandGenerator::stopMenuWalk() {
     if (!menuWalkRunning_) return;
     menuWalkRunning_ = false;
     killMainWindowTimer(timer::kMenuWalk);
-    if (flags::waitBoxOpen.load()) {
-        clock().sleepMs(kWaitBoxCloseDelayMs);
-        postToMainWindow(UM_WAIT_DONE);
-    }
     endMenuReading();
 }
 
 void CommandGenerator::endMenuReading() {
+    // The menu reading box waits for the reading to end, however it ends.
+    if (flags::waitBoxOpen.load()) {
+        clock().sleepMs(kWaitBoxCloseDelayMs);
+        postToMainWindow(UM_WAIT_DONE);
+    }
     flags::menuReading.store(false);
     // What the panel held back while the walks ran is drawn from the state as it now stands,
     // also what depends on menu values.

@@ -30,7 +30,8 @@ class CommandGenerator final : public MessageThread {
     void startMenuWalk();
     void menuWalkStep();
     void stopMenuWalk();
-    // Clears the menu-reading flag and has the panel redraw what it held back meanwhile.
+    // Closes the menu reading box when it waits, clears the menu-reading flag and has the
+    // panel redraw what it held back meanwhile.
     void endMenuReading();
     void stopAllWalks();
     void keyerReadStep();

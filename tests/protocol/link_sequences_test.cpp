@@ -31,6 +31,7 @@ class LinkTest : public test::PortFixture {
         flags::aiRestorePending = false;
         flags::aiBeforePowerOff = 0;
         flags::menuReading = false;
+        flags::waitBoxOpen = false;
         setLinkState(LinkState::NoLink);
         for (ThreadId id :
              {ThreadId::SerialSender, ThreadId::AnswerAnalyser, ThreadId::CommandGenerator}) {
@@ -239,6 +240,7 @@ TEST_P(InterruptedWalkTest, ClearsTheReadingFlagAndRedrawsWhatThePanelHeld) {
     radioState().ps.set(1);
     stateMirror().ps.set(1);
     flags::aiRequested = true;
+    flags::waitBoxOpen = true;  // the user pressed MENU during the walk
     switch (c.by) {
         case Interruption::ComKey:
             request(UM_TOGGLE_AI);
@@ -261,6 +263,8 @@ TEST_P(InterruptedWalkTest, ClearsTheReadingFlagAndRedrawsWhatThePanelHeld) {
     const std::vector<uint32_t> posts = windowPosts();
     for (uint32_t held : {0x8305u, 0x8307u, 0x8322u, 0x8345u, 0x834Du})
         EXPECT_EQ(std::count(posts.begin(), posts.end(), held), 1) << std::hex << held;
+    // The menu reading box stops waiting.
+    EXPECT_EQ(std::count(posts.begin(), posts.end(), UM_WAIT_DONE), 1);
     // A second stop, with nothing running, redraws nothing more.
     request(UM_STOP_WALKS);
     EXPECT_EQ(windowPosts().size(), posts.size());
