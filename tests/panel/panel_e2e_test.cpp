@@ -156,7 +156,9 @@ TEST_F(PanelE2e, EveryLampAndKeyShowsTheTransceiversStateOnceTheLinkRuns) {
     ASSERT_TRUE(runUntil([] { return linkState() == LinkState::Running; }));
     settle();
 
-    // Main band USB-RTTY: USB and RTTY keys lit. Sub band AM: the AM lamp alone.
+    // Band A selected, in USB-RTTY: USB and RTTY keys lit. Sub band AM: the AM lamp alone.
+    EXPECT_TRUE(shows(G::KeyA, 0, 2));
+    EXPECT_TRUE(shows(G::KeyB, 0, 0));
     expectModeKeys("USB RTTY", "mode keys");
     const G subLamps[] = {G::SubLsb, G::SubUsb,  G::SubCw, G::SubAm,
                           G::SubFm,  G::SubRtty, G::SubPkt};
@@ -227,7 +229,6 @@ TEST_P(PanelE2eInterrupted, HeldItemsAreDrawnAndUpdateAgain) {
     const Interrupted& c = cases[GetParam()];
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(radio->setField("co_mode", 2));
-    ASSERT_TRUE(radio->setField("md[0]", 9));
     startPanel();
     // The contour answer comes early in the read walk; the walk is cut right after it.
     ASSERT_TRUE(runUntil(
