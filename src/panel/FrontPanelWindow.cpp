@@ -153,19 +153,21 @@ void FrontPanelWindow::buildMenuBar() {
         const char* menu;
         const char* text;
         int id;
+        PanelWindow window;  // the window it opens; Count for none
     };
+    static constexpr PanelWindow kNone = PanelWindow::Count;
     static constexpr Command kCommands[] = {
-        {"File", "Exit", menu_command::kExit},
-        {"Setup", "Command Send", menu_command::kCommandSend},
-        {"Setup", "COM Select", menu_command::kComSelect},
-        {"Setup", "Baud rate", menu_command::kBaudRate},
-        {"Option", "Playback", menu_command::kPlayback},
-        {"Option", "Rotator", menu_command::kRotator},
-        {"Option", "CW", menu_command::kCw},
-        {"Option", "Repeater", menu_command::kRepeater},
-        {"Option", "Prmtrc", menu_command::kPrmtrc},
-        {"Option", "P-Prmtrc", menu_command::kPPrmtrc},
-        {"Help", "Version", menu_command::kVersion},
+        {"File", "Exit", menu_command::kExit, kNone},
+        {"Setup", "Command Send", menu_command::kCommandSend, PanelWindow::CommandSend},
+        {"Setup", "COM Select", menu_command::kComSelect, PanelWindow::ComSelect},
+        {"Setup", "Baud rate", menu_command::kBaudRate, PanelWindow::BaudRate},
+        {"Option", "Playback", menu_command::kPlayback, PanelWindow::Playback},
+        {"Option", "Rotator", menu_command::kRotator, PanelWindow::Rotator},
+        {"Option", "CW", menu_command::kCw, PanelWindow::Cw},
+        {"Option", "Repeater", menu_command::kRepeater, PanelWindow::Repeater},
+        {"Option", "Prmtrc", menu_command::kPrmtrc, PanelWindow::Equaliser},
+        {"Option", "P-Prmtrc", menu_command::kPPrmtrc, PanelWindow::Equaliser},
+        {"Help", "Version", menu_command::kVersion, kNone},
     };
     std::map<std::string, QMenu*> menus;
     for (const Command& c : kCommands) {
@@ -173,8 +175,9 @@ void FrontPanelWindow::buildMenuBar() {
         if (menu == nullptr) menu = menuBar_->addMenu(c.menu);
         const int id = c.id;
         QAction* action = menu->addAction(c.text, this, [this, id] { controls_.menuCommand(id); });
-        if (id != menu_command::kExit) menuCommands_.push_back(action);
+        if (id != menu_command::kExit) menuCommands_.emplace_back(action, c.window);
     }
+    setMenuBarEnabled(true);
 }
 
 void FrontPanelWindow::startUp() {
@@ -380,8 +383,9 @@ int32_t FrontPanelWindow::popupMenu(const PopupMenu& menu) {
 }
 
 void FrontPanelWindow::setMenuBarEnabled(bool enabled) {
-    for (QAction* a : menuCommands_)
-        a->setEnabled(enabled);
+    // A command whose window this build does not have stays grey.
+    for (const auto& [action, window] : menuCommands_)
+        action->setEnabled(enabled && (window == PanelWindow::Count || available(window)));
 }
 
 bool FrontPanelWindow::available(PanelWindow window) const {
@@ -419,6 +423,10 @@ bool FrontPanelWindow::openWindow(PanelWindow window, int) {
         default:
             return false;
     }
+    // The windows pass their keys to the shortcut keys first; the connecting box does not.
+    if (window != PanelWindow::Connecting && dynamic_cast<HostedWindow*>(d) == nullptr) {
+        routeKeysThroughHost(d, *this);
+    }
     dialogs_[static_cast<size_t>(window)] = d;
     d->show();
     return true;
@@ -446,6 +454,7 @@ void FrontPanelWindow::runWaitBox() {
 
 void FrontPanelWindow::showVersion() {
     VersionDialog version(this);
+    routeKeysThroughHost(&version, *this);
     version.exec();
 }
 
@@ -476,8 +485,27 @@ void FrontPanelWindow::keypadConfirm() {
     if (auto* d = dynamic_cast<VfoSetDialog*>(dialog(PanelWindow::KeypadEntry))) d->confirm();
 }
 
-void FrontPanelWindow::forwardToWindow(PanelWindow, uint32_t, uintptr_t, intptr_t) {
-    // The option windows that take display updates are not part of this build yet.
+void FrontPanelWindow::forwardToWindow(PanelWindow window, uint32_t id, uintptr_t wParam,
+                                       intptr_t lParam) {
+    if (auto* w = dynamic_cast<HostedWindow*>(dialog(window))) w->hostMessage(id, wParam, lParam);
+}
+
+// --- WindowHost ---------------------------------------------------------------------------
+
+bool FrontPanelWindow::windowKey(const QKeyEvent&) {
+    return false;
+}
+
+void FrontPanelWindow::windowClosed(uint32_t notification, uintptr_t wParam) {
+    send(notification, wParam, 0);
+}
+
+void FrontPanelWindow::postCommand(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+    threads().post(ThreadId::CommandGenerator, message, wParam, lParam);
+}
+
+bool FrontPanelWindow::queueCommand(const char* text, int32_t length) {
+    return queueCommandFromWindow(text, length);
 }
 
 }  // namespace zep

@@ -17,6 +17,7 @@
 #include "base/TimerDispatcher.h"
 #include "panel/PanelControls.h"
 #include "platform/WindowLink.h"
+#include "widgets/WindowHost.h"
 
 class QAction;
 class QMenuBar;
@@ -42,7 +43,8 @@ struct PanelOptions {
 class FrontPanelWindow final : public QWidget,
                                public WindowLink,
                                private WindowTimerActions,
-                               private PanelHost {
+                               private PanelHost,
+                               private WindowHost {
   public:
     explicit FrontPanelWindow(PanelOptions options, QWidget* parent = nullptr);
     ~FrontPanelWindow() override;
@@ -112,6 +114,12 @@ class FrontPanelWindow final : public QWidget,
     void forwardToWindow(PanelWindow window, uint32_t id, uintptr_t wParam,
                          intptr_t lParam) override;
 
+    // WindowHost.
+    bool windowKey(const QKeyEvent& e) override;
+    void windowClosed(uint32_t notification, uintptr_t wParam) override;
+    void postCommand(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    bool queueCommand(const char* text, int32_t length) override;
+
     // WindowTimerActions.
     void controlTimer(uint32_t id) override;
     void redrawMainReadout() override;
@@ -129,7 +137,8 @@ class FrontPanelWindow final : public QWidget,
     std::unique_ptr<PanelPainter> painter_;
     LinkCore core_;
     PanelControls controls_;
-    std::vector<QAction*> menuCommands_;  // every menu-bar command but "Exit"
+    // Every menu-bar command but "Exit", with the window it opens (PanelWindow::Count: none).
+    std::vector<std::pair<QAction*, PanelWindow>> menuCommands_;
     std::array<QPointer<QDialog>, static_cast<size_t>(PanelWindow::Count)> dialogs_{};
     MenuReadingBox* waitBox_ = nullptr;
     PowerEvents* powerEvents_ = nullptr;

@@ -26,16 +26,18 @@ constexpr int kConnectTimeoutMs = 5000;
 constexpr int kRotatorPollMs = 100;
 constexpr int kConnectFailedRow = 3;
 
-// Display updates that belong to option windows, and the window each goes to.
+// Display updates that belong to option windows, and the window each goes to. The panel draws
+// some of them too (0x833A the COM lamp, 0x8348 the lamps of the display): the window gets its
+// copy after the panel has drawn.
 struct Forward {
     uint32_t id;
     PanelWindow window;
 };
 constexpr Forward kForwards[] = {
-    {0x8335, PanelWindow::Rotator},  {0x833B, PanelWindow::Repeater},
-    {0x833C, PanelWindow::Repeater}, {0x8340, PanelWindow::Repeater},
-    {0x833D, PanelWindow::Cw},       {0x834F, PanelWindow::Equaliser},
-    {0x8348, PanelWindow::Playback},
+    {0x8335, PanelWindow::Rotator},   {0x833B, PanelWindow::Repeater},
+    {0x833C, PanelWindow::Repeater},  {0x8340, PanelWindow::Repeater},
+    {0x833D, PanelWindow::Cw},        {0x834F, PanelWindow::Equaliser},
+    {0x833A, PanelWindow::Equaliser}, {0x8348, PanelWindow::Playback},
 };
 
 struct Closing {

@@ -256,6 +256,29 @@ TEST_F(PanelE2eControls, DialsDigitsAndKeypadTuneTheTransceiver) {
     EXPECT_TRUE(runUntil([] { return radioState().fa.get() == 14250000; }));
 }
 
+TEST_F(PanelE2eControls, CommandsOfWindowsNotInThisBuildStayGrey) {
+    // The equaliser and the option windows of the "Option" menu are not part of this build.
+    const std::vector<std::string> missing = {"Playback", "Rotator", "CW",
+                                              "Repeater", "Prmtrc",  "P-Prmtrc"};
+    auto checkBar = [&](bool busy) {
+        for (QAction* menu : panel_->menuBar()->actions()) {
+            for (QAction* a : menu->menu()->actions()) {
+                const std::string text = a->text().toStdString();
+                const bool absent =
+                    std::find(missing.begin(), missing.end(), text) != missing.end();
+                EXPECT_EQ(a->isEnabled(), text == "Exit" || (!busy && !absent)) << text;
+            }
+        }
+    };
+    checkBar(false);
+    panel_->controls().menuCommand(menu_command::kCommandSend);
+    ASSERT_NE(panel_->dialog(PanelWindow::CommandSend), nullptr);
+    checkBar(true);
+    QMetaObject::invokeMethod(panel_->dialog(PanelWindow::CommandSend), "reject");
+    ASSERT_TRUE(runUntil([&] { return !panel_->controls().busy(); }));
+    checkBar(false);
+}
+
 TEST_F(PanelE2eControls, OpenWindowGreysTheMenuBarAndBlocksTheKeys) {
     connect();
     QAction* comSelect = nullptr;

@@ -39,7 +39,9 @@ class FakeHost final : public PanelHost {
         return popupChoice;
     }
     void setMenuBarEnabled(bool enabled) override { menuBarEnabled = enabled; }
-    bool available(PanelWindow w) const override { return w != PanelWindow::Equaliser; }
+    bool available(PanelWindow w) const override {
+        return w != PanelWindow::Equaliser || equaliserAvailable;
+    }
     bool openWindow(PanelWindow w, int) override {
         opened.push_back(w);
         return true;
@@ -58,6 +60,7 @@ class FakeHost final : public PanelHost {
     }
 
     Pointer pointerNow;
+    bool equaliserAvailable = false;
     int32_t popupChoice = 0;
     bool menuBarEnabled = true;
     std::vector<int32_t> popups;
@@ -534,6 +537,28 @@ TEST_F(PanelControlsTest, MenuUpdateWarnsOnceWhileTheMenuListIsOpen) {
     controls.notification(UM_MENU_LIST_CLOSED, 0, 0);
     controls.notification(UM_MENU_UPDATED, 0, 0);
     EXPECT_EQ(host.messages, std::vector<int>{112});
+}
+
+TEST_F(PanelControlsTest, EqualiserGetsItsRefreshAndLinkChangesOnlyWhileOpen) {
+    controls.menuCommand(menu_command::kPrmtrc);  // not in this build: nothing opens
+    EXPECT_FALSE(controls.windowOpen(PanelWindow::Equaliser));
+    EXPECT_EQ(host.waitBoxes, 0);
+
+    host.equaliserAvailable = true;
+    controls.menuCommand(menu_command::kPPrmtrc);  // no extended identity yet: the wait box first
+    EXPECT_EQ(host.waitBoxes, 1);
+    ASSERT_TRUE(controls.windowOpen(PanelWindow::Equaliser));
+    for (uint32_t id : {0x834Fu, 0x830Bu, 0x833Au, 0x8335u, 0x833Du}) {
+        EXPECT_TRUE(controls.notification(id, 0, 0)) << std::hex << id;
+    }
+    using Forwarded = std::pair<PanelWindow, uint32_t>;
+    EXPECT_EQ(host.forwarded, (std::vector<Forwarded>{{PanelWindow::Equaliser, 0x834F},
+                                                      {PanelWindow::Equaliser, 0x830B},
+                                                      {PanelWindow::Equaliser, 0x833A}}));
+    controls.notification(UM_EQUALISER_CLOSED, 0, 0);
+    EXPECT_FALSE(controls.busy());
+    controls.notification(0x833A, 0, 0);
+    EXPECT_EQ(host.forwarded.size(), 3u);
 }
 
 TEST_F(PanelControlsTest, RotatorWindowPollsWhileOpen) {
