@@ -25,6 +25,7 @@
 #include "panel/SkinTable.h"
 #include "protocol/CommandGenerator.h"
 #include "protocol/LinkState.h"
+#include "widgets/ShortcutKeyPress.h"
 #include "windows/PortDialogs.h"
 #include "windows/UtilityDialogs.h"
 
@@ -123,7 +124,8 @@ FrontPanelWindow::FrontPanelWindow(PanelOptions options, QWidget* parent)
                 }
                 QMessageBox::warning(this, kCaption, QString::fromUtf8(text));
             }),
-      controls_(*this, *this) {
+      controls_(*this, *this),
+      shortcuts_(*this, [this] { showVersion(); }) {
     setWindowTitle(kCaption);
     canvas_.fill(Qt::black);
     auto* layout = new QVBoxLayout(this);
@@ -134,6 +136,11 @@ FrontPanelWindow::FrontPanelWindow(PanelOptions options, QWidget* parent)
     view_ = new View(canvas_, controls_, this);
     layout->addWidget(view_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // The panel's own keys: F1 shows the Version window only while no window is open.
+    routeKeys(this, [this](const QKeyEvent& e) {
+        const auto k = shortcutKeyPress(e);
+        return k && shortcuts_.filter(*k, !controls_.busy());
+    });
     painter_ = std::make_unique<PanelPainter>(
         canvas_, *this, [this](const QRect& r) { view_->update(r); }, options_.skinDirectory);
 }
@@ -345,6 +352,10 @@ void FrontPanelWindow::fullRedraw() {
     painter_->fullRedraw();
 }
 
+void FrontPanelWindow::macroNext() {
+    shortcuts_.macroNext();
+}
+
 void FrontPanelWindow::peakHoldEnded() {
     painter_->peakHoldEnded();
 }
@@ -492,8 +503,9 @@ void FrontPanelWindow::forwardToWindow(PanelWindow window, uint32_t id, uintptr_
 
 // --- WindowHost ---------------------------------------------------------------------------
 
-bool FrontPanelWindow::windowKey(const QKeyEvent&) {
-    return false;
+bool FrontPanelWindow::windowKey(const QKeyEvent& e) {
+    const auto k = shortcutKeyPress(e);
+    return k && shortcuts_.filter(*k, false);
 }
 
 void FrontPanelWindow::windowClosed(uint32_t notification, uintptr_t wParam) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/KeyShortcuts.h"
 #include "app/LinkCore.h"
 #include "base/TimerDispatcher.h"
 #include "panel/PanelControls.h"
@@ -75,6 +76,8 @@ class FrontPanelWindow final : public QWidget,
     void setPopupChooser(std::function<int32_t(const PopupMenu&)> chooser) {
         popupChooser_ = std::move(chooser);
     }
+    // Whether a shortcut macro is being sent.
+    bool macroRunning() const { return shortcuts_.macroRunning(); }
     // Replaces message boxes of the panel controls and the error boxes (tests record them
     // instead of waiting for a user).
     void setMessagePresenter(std::function<void(int stringId)> presenter) {
@@ -128,6 +131,7 @@ class FrontPanelWindow final : public QWidget,
     void fullRedraw() override;
     void peakHoldEnded() override;
     void destroySplash() override;
+    void macroNext() override;
 
     PanelOptions options_;
     QImage canvas_;
@@ -137,6 +141,7 @@ class FrontPanelWindow final : public QWidget,
     std::unique_ptr<PanelPainter> painter_;
     LinkCore core_;
     PanelControls controls_;
+    KeyShortcuts shortcuts_;
     // Every menu-bar command but "Exit", with the window it opens (PanelWindow::Count: none).
     std::vector<std::pair<QAction*, PanelWindow>> menuCommands_;
     std::array<QPointer<QDialog>, static_cast<size_t>(PanelWindow::Count)> dialogs_{};

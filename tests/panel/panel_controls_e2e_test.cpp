@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -277,6 +279,41 @@ TEST_F(PanelE2eControls, CommandsOfWindowsNotInThisBuildStayGrey) {
     QMetaObject::invokeMethod(panel_->dialog(PanelWindow::CommandSend), "reject");
     ASSERT_TRUE(runUntil([&] { return !panel_->controls().busy(); }));
     checkBar(false);
+}
+
+TEST_F(PanelE2eControls, ShortcutKeysSendTheirLinesFromThePanelAndFromWindows) {
+    dir_.write("CommoFiles/ZEPKSDEF.txt", "FA14250000;MD02;\r\nFA07050000;\r\n");
+    connect();
+    QTest::keyClick(panel_.get(), Qt::Key_F2);
+    EXPECT_TRUE(received("FA14250000;"));
+    EXPECT_TRUE(received("MD02;"));
+    EXPECT_TRUE(runUntil([] { return radioState().fa.get() == 14250000; }));
+    ASSERT_TRUE(runUntil([&] { return !panel_->macroRunning(); }));
+
+    // F1 on the panel: the Version window, when no window is open.
+    int versions = 0;
+    auto closeVersion = [&] {
+        if (auto* v = dynamic_cast<VersionDialog*>(QApplication::activeModalWidget())) {
+            ++versions;
+            v->accept();
+        }
+    };
+    QTimer::singleShot(200, closeVersion);
+    QTest::keyClick(panel_.get(), Qt::Key_F1);
+    EXPECT_EQ(versions, 1);
+
+    // Inside a window the keys go to the shortcuts first; F1 does nothing there.
+    panel_->controls().menuCommand(menu_command::kCommandSend);
+    auto* commandSend = dynamic_cast<CommandSendDialog*>(panel_->dialog(PanelWindow::CommandSend));
+    ASSERT_NE(commandSend, nullptr);
+    QTest::keyClick(commandSend->edit(), Qt::Key_F3);
+    EXPECT_TRUE(received("FA07050000;"));
+    QTimer::singleShot(200, closeVersion);
+    QTest::keyClick(commandSend->edit(), Qt::Key_F1);
+    QTest::keyClick(panel_.get(), Qt::Key_F1);  // the panel is busy now
+    settle(300);
+    EXPECT_EQ(versions, 1);
+    commandSend->reject();
 }
 
 TEST_F(PanelE2eControls, OpenWindowGreysTheMenuBarAndBlocksTheKeys) {
