@@ -406,6 +406,7 @@ bool FrontPanelWindow::available(PanelWindow window) const {
         case PanelWindow::BaudRate:
         case PanelWindow::KeypadEntry:
         case PanelWindow::Connecting:
+        case PanelWindow::MenuList:
             return true;
         default:
             return false;
@@ -430,6 +431,9 @@ bool FrontPanelWindow::openWindow(PanelWindow window, int) {
             break;
         case PanelWindow::Connecting:
             d = new ConnectingBox(this);
+            break;
+        case PanelWindow::MenuList:
+            d = new MenuListWindow(*this, menuListMemory_, this);
             break;
         default:
             return false;

@@ -19,6 +19,7 @@
 #include "panel/PanelControls.h"
 #include "platform/WindowLink.h"
 #include "widgets/WindowHost.h"
+#include "windows/menulist/MenuListWindow.h"
 
 class QAction;
 class QMenuBar;
@@ -142,6 +143,7 @@ class FrontPanelWindow final : public QWidget,
     LinkCore core_;
     PanelControls controls_;
     KeyShortcuts shortcuts_;
+    MenuListMemory menuListMemory_;
     // Every menu-bar command but "Exit", with the window it opens (PanelWindow::Count: none).
     std::vector<std::pair<QAction*, PanelWindow>> menuCommands_;
     std::array<QPointer<QDialog>, static_cast<size_t>(PanelWindow::Count)> dialogs_{};

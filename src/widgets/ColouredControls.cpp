@@ -82,8 +82,8 @@ void MarkedComboBox::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------------------------
 // MarkedListBox
 
-MarkedListBox::MarkedListBox(QWidget* parent)
-    : QListWidget(parent), delegate_(new MarkedItemDelegate(kItemHeight, false, this)) {
+MarkedListBox::MarkedListBox(int itemHeight, bool leadingSpace, QWidget* parent)
+    : QListWidget(parent), delegate_(new MarkedItemDelegate(itemHeight, leadingSpace, this)) {
     setUniformItemSizes(true);
     setItemDelegate(delegate_);
 }

@@ -101,13 +101,24 @@ class MarkedListBox : public QListWidget {
   public:
     static constexpr int kItemHeight = 12;
 
-    explicit MarkedListBox(QWidget* parent = nullptr);
+    explicit MarkedListBox(QWidget* parent = nullptr) : MarkedListBox(kItemHeight, false, parent) {}
 
     void setMarkedIndex(int index);
     int markedIndex() const { return delegate_->markedIndex(); }
 
+  protected:
+    MarkedListBox(int itemHeight, bool leadingSpace, QWidget* parent);
+
   private:
     MarkedItemDelegate* delegate_;
+};
+
+// The marked combo box with its list always shown: the list has the combo box's items (15
+// pixels high, one space before the text) and its marked entry in red.
+class MarkedComboList final : public MarkedListBox {
+  public:
+    explicit MarkedComboList(QWidget* parent = nullptr)
+        : MarkedListBox(MarkedComboBox::kItemHeight, true, parent) {}
 };
 
 }  // namespace zep

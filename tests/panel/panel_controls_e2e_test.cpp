@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -23,11 +26,16 @@
 #include "panel/SkinTable.h"
 #include "protocol/LinkState.h"
 #include "sim/SimulatedTransceiver.h"
+#include "state/MenuStore.h"
 #include "state/RadioState.h"
 #include "state/StateMirror.h"
 #include "support/QtWait.h"
 #include "support/TempDir.h"
+#include "widgets/ColouredControls.h"
 #include "windows/UtilityDialogs.h"
+#include "windows/menulist/MenuListRules.h"
+#include "windows/menulist/MenuListWindow.h"
+#include "windows/menulist/MenuSettingWindows.h"
 
 namespace zep {
 namespace {
@@ -314,6 +322,149 @@ TEST_F(PanelE2eControls, ShortcutKeysSendTheirLinesFromThePanelAndFromWindows) {
     settle(300);
     EXPECT_EQ(versions, 1);
     commandSend->reject();
+}
+
+// ---- The MENU LIST window ----------------------------------------------------------------------
+
+// The EX frames among those the radio received since the last call.
+std::vector<std::string> exFrames(const std::vector<std::string>& frames) {
+    std::vector<std::string> out;
+    for (const std::string& f : frames) {
+        if (f.rfind("EX", 0) == 0) out.push_back(f);
+    }
+    return out;
+}
+
+// Picks the entry `text` in the value list of the item open in `list`, and confirms it.
+void pickEntry(MenuListWindow* list, const QString& text) {
+    auto* setting = dynamic_cast<MenuValueSettingWindow*>(list->settingWindow());
+    ASSERT_NE(setting, nullptr);
+    const auto found = setting->entryList()->findItems(text, Qt::MatchExactly);
+    ASSERT_EQ(found.size(), 1) << text.toStdString();
+    setting->entryList()->setCurrentItem(found.front());
+    setting->accept();
+    ASSERT_TRUE(runUntil([&] { return list->settingWindow() == nullptr; }));
+}
+
+std::string rowTail(MenuListWindow* list, int number) {
+    return list->list()->item(number - 1)->text().toStdString().substr(120);
+}
+
+class MenuListE2e : public PanelE2eControls {
+  protected:
+    MenuListWindow* openMenuList() {
+        click(control::kMenu);  // the menu reading box closes itself: nothing is being read
+        auto* list = dynamic_cast<MenuListWindow*>(panel_->dialog(PanelWindow::MenuList));
+        EXPECT_NE(list, nullptr);
+        return list;
+    }
+    void edit(MenuListWindow* list, int number) {
+        list->list()->setCurrentRow(number - 1);
+        list->editSelected();
+    }
+    void closedByPanel() {
+        EXPECT_TRUE(runUntil([&] { return !panel_->controls().busy(); }));
+        EXPECT_EQ(panel_->dialog(PanelWindow::MenuList), nullptr);
+    }
+};
+
+TEST_F(MenuListE2e, ShowsTheTransceiversValuesAndOkSendsEveryEditAsItsExFrame) {
+    radio_->setMenuValue(8, 12);
+    connect();
+    MenuListWindow* list = openMenuList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list()->count(), 149);
+    for (int n = 1; n <= 149; ++n) {
+        MenuItem m{};
+        ASSERT_TRUE(menuStore().getItem(n, m));
+        EXPECT_EQ(m.value, radio_->menuValue(n)) << n;
+        EXPECT_EQ(list->list()->item(n - 1)->text().toStdString(), menuListRow(m, 12, 11)) << n;
+    }
+    EXPECT_EQ(rowTail(list, 8), " 12");
+
+    // A change made on the radio meanwhile is not merged: the panel says so.
+    radio_->setMenuValue(9, 3);
+    ASSERT_TRUE(runUntil([&] { return !messages_.empty(); }));
+    EXPECT_EQ(messages_, std::vector<int>{112});
+    EXPECT_EQ(rowTail(list, 9), " 4");
+
+    edit(list, 8);
+    pickEntry(list, "3");
+    edit(list, 92);
+    pickEntry(list, "-20");
+    edit(list, 124);
+    auto* bands = dynamic_cast<MenuMaskSettingWindow*>(list->settingWindow());
+    ASSERT_NE(bands, nullptr);
+    bands->box(0)->setChecked(false);
+    bands->accept();
+    ASSERT_TRUE(runUntil([&] { return list->settingWindow() == nullptr; }));
+    takeReceived();
+    list->okButton()->click();
+    closedByPanel();
+
+    const std::vector<std::string> want = {"EX00803;", "EX092-20;", "EX1240111111111110;"};
+    std::vector<std::string> seen;
+    ASSERT_TRUE(runUntil([&] {
+        for (const std::string& f : exFrames(takeReceived()))
+            seen.push_back(f);
+        return seen.size() >= want.size();
+    }));
+    settle(300);
+    for (const std::string& f : exFrames(takeReceived()))
+        seen.push_back(f);
+    EXPECT_EQ(seen, want);
+    EXPECT_TRUE(runUntil([&] { return radio_->menuValue(124) == 4094; }));
+    EXPECT_EQ(radio_->menuValue(8), 3);
+    EXPECT_EQ(radio_->menuValue(92), -20);
+
+    // Opened again: the new values, the radio's own change, and the last row edited.
+    list = openMenuList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(rowTail(list, 8), " 3");
+    EXPECT_EQ(rowTail(list, 9), " 3");
+    EXPECT_EQ(rowTail(list, 92), " -20");
+    EXPECT_EQ(list->list()->currentRow(), 123);
+    list->list()->setCurrentRow(123);
+    QTest::keyClick(list->list(), Qt::Key_Right);  // MY BAND: 1.8 is off now
+    EXPECT_EQ(rowTail(list, 124), " 1.8 OFF");
+    list->reject();
+    closedByPanel();
+}
+
+TEST_F(MenuListE2e, CancelAndOkWithoutChangesSendNothingAndOneChangeSendsOneFrame) {
+    connect();
+    MenuListWindow* list = openMenuList();
+    ASSERT_NE(list, nullptr);
+    edit(list, 8);
+    pickEntry(list, "15");
+    QTest::keyClick(list->list(), Qt::Key_Escape);  // CANCEL
+    closedByPanel();
+    list = openMenuList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(rowTail(list, 8), " 7");
+    edit(list, 8);
+    pickEntry(list, "7");  // the value it has: no edit
+    list->okButton()->click();
+    closedByPanel();
+    settle(300);
+    EXPECT_TRUE(exFrames(takeReceived()).empty());
+    EXPECT_EQ(radio_->menuValue(8), 7);
+
+    list = openMenuList();
+    ASSERT_NE(list, nullptr);
+    edit(list, 18);  // BEACON TIME
+    pickEntry(list, "270");
+    EXPECT_EQ(rowTail(list, 18), " 270sec");
+    list->okButton()->click();
+    closedByPanel();
+    EXPECT_TRUE(received("EX018241;"));
+    settle(300);
+    EXPECT_TRUE(exFrames(takeReceived()).empty());
+    ASSERT_TRUE(runUntil([&] { return radio_->menuValue(18) == 270; }));
+    list = openMenuList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(rowTail(list, 18), " 270sec");
+    list->reject();
 }
 
 TEST_F(PanelE2eControls, OpenWindowGreysTheMenuBarAndBlocksTheKeys) {
