@@ -118,6 +118,11 @@ MenuMaskSettingWindow::MenuMaskSettingWindow(MenuItem& item, QWidget* parent)
     layout->addStretch();
     layout->addLayout(okCancelRow(this));
     if (!boxes_.empty()) boxes_.front()->setFocus(Qt::OtherFocusReason);
+    if (bands) {
+        resize(380, 180);
+    } else {
+        resize(285, 360);
+    }
 }
 
 QString MenuMaskSettingWindow::caption() const {
