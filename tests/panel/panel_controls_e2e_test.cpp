@@ -350,7 +350,7 @@ std::string rowTail(MenuListWindow* list, int number) {
     return list->list()->item(number - 1)->text().toStdString().substr(120);
 }
 
-class MenuListE2e : public PanelE2eControls {
+class PanelE2eMenuList : public PanelE2eControls {
   protected:
     MenuListWindow* openMenuList() {
         click(control::kMenu);  // the menu reading box closes itself: nothing is being read
@@ -368,7 +368,7 @@ class MenuListE2e : public PanelE2eControls {
     }
 };
 
-TEST_F(MenuListE2e, ShowsTheTransceiversValuesAndOkSendsEveryEditAsItsExFrame) {
+TEST_F(PanelE2eMenuList, ShowsTheTransceiversValuesAndOkSendsEveryEditAsItsExFrame) {
     radio_->setMenuValue(8, 12);
     connect();
     MenuListWindow* list = openMenuList();
@@ -431,7 +431,7 @@ TEST_F(MenuListE2e, ShowsTheTransceiversValuesAndOkSendsEveryEditAsItsExFrame) {
     closedByPanel();
 }
 
-TEST_F(MenuListE2e, CancelAndOkWithoutChangesSendNothingAndOneChangeSendsOneFrame) {
+TEST_F(PanelE2eMenuList, CancelAndOkWithoutChangesSendNothingAndOneChangeSendsOneFrame) {
     connect();
     MenuListWindow* list = openMenuList();
     ASSERT_NE(list, nullptr);
