@@ -4,7 +4,9 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <memory>
 #include <string>
@@ -38,6 +40,19 @@ class RecordingHost final : public WindowHost {
     std::vector<uint32_t> closed;
     std::vector<uint32_t> posted;
 };
+
+// A double click as the window system delivers it: press, release, double-click, release.
+void doubleClick(QWidget* viewport, QPoint at) {
+    const QPointF local(at);
+    const QPointF global(viewport->mapToGlobal(at));
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const bool down = type != QEvent::MouseButtonRelease;
+        QMouseEvent e(type, local, global, Qt::LeftButton, down ? Qt::LeftButton : Qt::NoButton,
+                      Qt::NoModifier);
+        QApplication::sendEvent(viewport, &e);
+    }
+}
 
 void key(QWidget* target, int k) {
     QKeyEvent press(QEvent::KeyPress, k, Qt::NoModifier);
@@ -113,7 +128,7 @@ TEST_F(MenuListWindowTest, KeyboardAloneEditsAnItemAndOkStoresAndSendsIt) {
     EXPECT_EQ(list()->currentRow(), 7);
     EXPECT_EQ(stored(8).substr(120), " 7");  // not stored before OK
 
-    key(window->okButton(), Qt::Key_Space);
+    key(window->okButton(), Qt::Key_Return);
     EXPECT_EQ(stored(8).substr(120), " 8");
     EXPECT_EQ(host.posted, std::vector<uint32_t>{UM_SEND_MENU_EDITS});
     EXPECT_EQ(host.closed, std::vector<uint32_t>{UM_MENU_LIST_CLOSED});
@@ -131,6 +146,25 @@ TEST_F(MenuListWindowTest, EscCancelsAndDropsTheEdits) {
     EXPECT_EQ(stored(1).substr(120), " 300msec");
     EXPECT_TRUE(host.posted.empty());
     EXPECT_EQ(host.closed, std::vector<uint32_t>{UM_MENU_LIST_CLOSED});
+}
+
+TEST_F(MenuListWindowTest, DoubleClicksOpenAnItemAndPickAnEntry) {
+    open();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QListWidget* rows = list();
+    rows->scrollToItem(rows->item(61));
+    doubleClick(rows->viewport(), rows->visualItemRect(rows->item(61)).center());  // CW WEIGHT
+    auto* setting = dynamic_cast<MenuValueSettingWindow*>(window->settingWindow());
+    ASSERT_NE(setting, nullptr);
+    EXPECT_EQ(setting->caption(), "062  CW WEIGHT");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(setting));
+    QListWidget* entries = setting->entryList();
+    QListWidgetItem* weight = entries->findItems("4.5", Qt::MatchExactly).front();
+    entries->scrollToItem(weight);
+    doubleClick(entries->viewport(), entries->visualItemRect(weight).center());
+    ASSERT_TRUE(test::waitUntil([&] { return window->settingWindow() == nullptr; }));
+    EXPECT_EQ(window->item(62).newValue, 45);
+    EXPECT_EQ(rowText(62).substr(120), " 4.5");
 }
 
 TEST_F(MenuListWindowTest, OkWithoutChangesOnlyCloses) {

@@ -81,10 +81,8 @@ MenuListWindow::MenuListWindow(WindowHost& host, MenuListMemory& memory, QWidget
     });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { editSelected(); });
 
-    // Enter belongs to the list (it opens the selected item); OK and CANCEL take it only when
-    // they have the focus.
-    ok_->setAutoDefault(false);
-    cancel_->setAutoDefault(false);
+    // Enter belongs to the list (it opens the selected item, see eventFilter); OK and CANCEL
+    // take it when they have the focus.
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
