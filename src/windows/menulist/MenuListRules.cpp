@@ -1,7 +1,9 @@
 #include "windows/menulist/MenuListRules.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "state/MenuItemKind.h"
