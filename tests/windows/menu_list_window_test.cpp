@@ -6,7 +6,6 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTest>
 
 #include <memory>
 #include <string>
@@ -150,15 +149,15 @@ TEST_F(MenuListWindowTest, EscCancelsAndDropsTheEdits) {
 
 TEST_F(MenuListWindowTest, DoubleClicksOpenAnItemAndPickAnEntry) {
     open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QListWidget* rows = list();
+    rows->doItemsLayout();
     rows->scrollToItem(rows->item(61));
     doubleClick(rows->viewport(), rows->visualItemRect(rows->item(61)).center());  // CW WEIGHT
     auto* setting = dynamic_cast<MenuValueSettingWindow*>(window->settingWindow());
     ASSERT_NE(setting, nullptr);
     EXPECT_EQ(setting->caption(), "062  CW WEIGHT");
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(setting));
     QListWidget* entries = setting->entryList();
+    entries->doItemsLayout();
     QListWidgetItem* weight = entries->findItems("4.5", Qt::MatchExactly).front();
     entries->scrollToItem(weight);
     doubleClick(entries->viewport(), entries->visualItemRect(weight).center());
