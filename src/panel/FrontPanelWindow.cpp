@@ -413,6 +413,8 @@ bool FrontPanelWindow::available(PanelWindow window) const {
     }
 }
 
+// An option window is a HostedWindow: it gets its case here and in available(); the panel
+// controls keep its open flag, the menu bar and the forwarding of its display updates.
 bool FrontPanelWindow::openWindow(PanelWindow window, int) {
     if (shutDown_) return false;
     QDialog* d = nullptr;
