@@ -19,6 +19,8 @@
 #include "platform/WindowLink.h"
 #include "protocol/LinkState.h"
 #include "serial/SerialPort.h"
+#include "share/RigctldServer.h"
+#include "share/StationRadio.h"
 #include "sim/SimulatedTransceiver.h"
 
 #ifdef ZEP_WITH_GUI
@@ -70,6 +72,31 @@ bool startSimulator(const zep::CommandLine& cl,
     return true;
 }
 
+// Shares the radio over the network when --rigctld or the remembered setting asks for it. False
+// when the server cannot listen.
+bool startSharing(const zep::CommandLine& cl, std::unique_ptr<zep::RigctldServer>& server) {
+    std::optional<zep::ListenAddress> where = cl.rigctld;
+    zep::ShareSettings remembered;
+    if (!where && zep::readShareSettings(remembered) && remembered.enabled)
+        where = remembered.listen;
+    if (!where) return true;
+    static zep::StationRadio station;
+    zep::RigctldOptions options;
+    options.address = where->address;
+    options.port = where->port;
+    options.raw = cl.rigctldRaw;
+    server = std::make_unique<zep::RigctldServer>(station, options);
+    std::string error;
+    if (!server->start(error)) {
+        std::fprintf(stderr, "zep: %s\n", error.c_str());
+        server.reset();
+        return false;
+    }
+    std::fprintf(stderr, "zep: sharing the radio with rigctld clients on %s\n",
+                 zep::listenAddressText(*where).c_str());
+    return true;
+}
+
 // Runs the link without a window until SIGINT or SIGTERM.
 int runHeadless(const zep::CommandLine& cl) {
     // Signals are taken by this thread alone, with sigwait.
@@ -77,6 +104,11 @@ int runHeadless(const zep::CommandLine& cl) {
 
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
     if (!startSimulator(cl, radio)) return 1;
+    std::unique_ptr<zep::RigctldServer> server;
+    if (!startSharing(cl, server) && cl.rigctld) {
+        if (radio) radio->stop();
+        return 1;
+    }
 
     zep::WindowTimerActions noDrawing;
     // Error boxes become lines on stderr; the same line again within a minute is not repeated
@@ -130,6 +162,9 @@ int runHeadless(const zep::CommandLine& cl) {
         if (sig == SIGINT || sig == SIGTERM) break;
     }
 
+    // The network clients go first, so that one still keying the transmitter is unkeyed
+    // while the link can send.
+    if (server) server->stop();
     window.invoke([&] { core.shutDown(); });
     writeStateDumpIfAsked(cl);
     zep::setLinkStateObserver(nullptr);
@@ -154,6 +189,8 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     options.connect = cl.connect;
     if (cl.screenshot) options.screenshotPath = *cl.screenshot;
     if (cl.skin) options.skinDirectory = *cl.skin;
+    std::unique_ptr<zep::RigctldServer> server;
+    startSharing(cl, server);
     int result = 0;
     {
         zep::FrontPanelWindow panel(options);
@@ -172,6 +209,7 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
         panel.startUp();
         panel.show();
         result = app.exec();
+        if (server) server->stop();
         panel.shutDown();
         pthread_kill(signalThread.native_handle(), SIGUSR2);
         signalThread.join();

@@ -37,6 +37,16 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             if (!value(cl.screenshot)) return std::nullopt;
         } else if (a == "--skin") {
             if (!value(cl.skin)) return std::nullopt;
+        } else if (a == "--rigctld") {
+            std::optional<std::string> text;
+            if (!value(text)) return std::nullopt;
+            cl.rigctld = parseListenAddress(*text);
+            if (!cl.rigctld) {
+                error = "--rigctld needs [ADDR:]PORT: an IP address and a port 1-65535";
+                return std::nullopt;
+            }
+        } else if (a == "--rigctld-raw") {
+            cl.rigctldRaw = true;
         } else if (a == "--baud") {
             std::optional<std::string> text;
             if (!value(text)) return std::nullopt;
@@ -70,6 +80,9 @@ const char* usageText() {
            "  --state-dump FILE   write the radio state as JSON at exit and on SIGUSR1\n"
            "  --screenshot FILE   save the panel as PNG once it is drawn, then exit\n"
            "  --skin DIR          load the panel pictures from DIR\n"
+           "  --rigctld [ADDR:]PORT  share the radio with rigctld clients (address default\n"
+           "                      127.0.0.1; name another to listen beyond this machine)\n"
+           "  --rigctld-raw       let those clients send raw commands (w, W)\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "share/ShareSettings.h"
+
 namespace zep {
 
 struct CommandLine {
@@ -18,6 +20,8 @@ struct CommandLine {
     std::optional<std::string> stateDump;
     std::optional<std::string> screenshot;
     std::optional<std::string> skin;
+    std::optional<ListenAddress> rigctld;  // share the radio over the network, this run
+    bool rigctldRaw = false;               // let network clients send raw commands
 };
 
 // Parses the program's arguments (without the program name). On a mistake returns nullopt

@@ -42,6 +42,9 @@ inline constexpr uint32_t kHeldDisplayUpdates[] = {0x8305, 0x8307, 0x8322, 0x834
 inline constexpr uint32_t UM_TOGGLE_AI = 0x8501;
 inline constexpr uint32_t UM_TOGGLE_POWER = 0x8502;
 inline constexpr uint32_t UM_START_KEYER_READS = 0x8652;
+// Switches the power on (lParam 1) or off (lParam 0) whatever the mirror says; for the
+// network clients, whose sets are absolute.
+inline constexpr uint32_t UM_SET_POWER = 0x8653;
 
 // Front panel messages: dials and knobs (wParam the angle), readout highlights (wParam the
 // digit), label lamps (wParam lit, lParam the label), the "Exit" command.

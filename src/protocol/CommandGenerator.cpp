@@ -72,6 +72,10 @@ void CommandGenerator::handle(const Message& m) {
         case UM_TOGGLE_POWER:
             togglePower();
             return;
+        case UM_SET_POWER:
+            if (m.lParam == 1) powerOn();
+            if (m.lParam == 0) powerOff();
+            return;
         case UM_POLL:
             poll();
             return;
@@ -139,16 +143,24 @@ void CommandGenerator::toggleAutoInformation() {
 
 void CommandGenerator::togglePower() {
     if (stateMirror().ps.get() == 1) {
-        queueCommand("PS0;");
-        powerOffReads_ = 0;
-        setMainWindowTimer(timer::kPowerOffRead, kPowerOffReadMs);
+        powerOff();
     } else {
-        queueCommand("PS1;");
-        clock().sleepMs(kPowerOnPauseMs);
-        queueCommand("PS1;");
-        clock().sleepMs(kPowerOnPauseMs);
-        setMainWindowTimer(timer::kPowerOnRead, kPowerOnReadMs);
+        powerOn();
     }
+}
+
+void CommandGenerator::powerOn() {
+    queueCommand("PS1;");
+    clock().sleepMs(kPowerOnPauseMs);
+    queueCommand("PS1;");
+    clock().sleepMs(kPowerOnPauseMs);
+    setMainWindowTimer(timer::kPowerOnRead, kPowerOnReadMs);
+}
+
+void CommandGenerator::powerOff() {
+    queueCommand("PS0;");
+    powerOffReads_ = 0;
+    setMainWindowTimer(timer::kPowerOffRead, kPowerOffReadMs);
 }
 
 void CommandGenerator::powerOffRead() {

@@ -24,6 +24,8 @@ class CommandGenerator final : public MessageThread {
   private:
     void toggleAutoInformation();
     void togglePower();
+    void powerOn();
+    void powerOff();
     void poll();
     void startReadWalk();
     void readWalkStep();

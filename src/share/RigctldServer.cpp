@@ -1,0 +1,260 @@
+#include "share/RigctldServer.h"
+
+#include <array>
+#include <asio.hpp>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <set>
+#include <thread>
+
+namespace zep {
+
+namespace {
+
+constexpr size_t kReadBufferSize = 4096;
+constexpr size_t kMaxLine = 4096;
+constexpr size_t kMaxQueuedAnswers = 64 * 1024;
+
+using asio::ip::tcp;
+
+// One client connection: reads lines, answers them through its interpreter, writes the
+// answers in order. Lives on the server's network thread only.
+class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
+  public:
+    using ClosedHandler = std::function<void(const std::shared_ptr<RigctldSession>&)>;
+
+    RigctldSession(tcp::socket socket, RadioAccess& radio, const RigctldOptions& options,
+                   ClosedHandler onClosed)
+        : socket_(std::move(socket)),
+          silence_(socket_.get_executor()),
+          writeTimer_(socket_.get_executor()),
+          interpreter_(radio, options.raw),
+          options_(options),
+          onClosed_(std::move(onClosed)) {
+        line_.reserve(kMaxLine);
+    }
+
+    void start() { readSome(); }
+
+    // Unkeys the transmitter when this client keyed it, and drops the connection.
+    void close() {
+        if (closed_) return;
+        closed_ = true;
+        interpreter_.unkey();
+        asio::error_code ignored;
+        silence_.cancel();
+        writeTimer_.cancel();
+        socket_.shutdown(tcp::socket::shutdown_both, ignored);
+        socket_.close(ignored);
+        if (onClosed_) onClosed_(shared_from_this());
+    }
+
+  private:
+    void readSome() {
+        if (closed_ || reading_) return;
+        reading_ = true;
+        socket_.async_read_some(asio::buffer(readBuffer_),
+                                [self = shared_from_this()](asio::error_code ec, size_t n) {
+                                    self->reading_ = false;
+                                    self->onRead(ec, n);
+                                });
+    }
+
+    void onRead(asio::error_code ec, size_t n) {
+        if (closed_) return;
+        if (ec) {
+            close();
+            return;
+        }
+        for (size_t i = 0; i < n; ++i) {
+            const char c = readBuffer_[i];
+            if (c != '\n') {
+                if (line_.size() >= kMaxLine) {
+                    close();  // a line this long is no command
+                    return;
+                }
+                line_ += c;
+                continue;
+            }
+            std::string reply = interpreter_.answer(line_);
+            line_.clear();
+            if (!reply.empty()) queueWrite(std::move(reply));
+            if (interpreter_.quitRequested()) {
+                close();
+                return;
+            }
+        }
+        watchKeyedSilence();
+        // Answers the client does not take stop the reading; the write time-out then ends it.
+        if (queuedBytes_ <= kMaxQueuedAnswers) readSome();
+    }
+
+    // While this client holds the transmitter keyed, each line it sends restarts the watch.
+    void watchKeyedSilence() {
+        if (!interpreter_.keyed()) {
+            silence_.cancel();
+            return;
+        }
+        silence_.expires_after(options_.keyedSilence);
+        silence_.async_wait([self = shared_from_this()](asio::error_code ec) {
+            if (!ec && !self->closed_) self->interpreter_.unkey();
+        });
+    }
+
+    void queueWrite(std::string text) {
+        queuedBytes_ += text.size();
+        writes_.push_back(std::move(text));
+        if (!writing_) writeNext();
+    }
+
+    void writeNext() {
+        if (closed_ || writes_.empty()) return;
+        writing_ = true;
+        writeTimer_.expires_after(options_.writeTimeout);
+        writeTimer_.async_wait([self = shared_from_this()](asio::error_code ec) {
+            if (!ec && self->writing_) self->close();
+        });
+        asio::async_write(
+            socket_, asio::buffer(writes_.front()),
+            [self = shared_from_this()](asio::error_code ec, size_t) { self->onWritten(ec); });
+    }
+
+    void onWritten(asio::error_code ec) {
+        writing_ = false;
+        if (closed_) return;
+        writeTimer_.cancel();
+        if (ec) {
+            close();
+            return;
+        }
+        queuedBytes_ -= writes_.front().size();
+        writes_.pop_front();
+        writeNext();
+        if (queuedBytes_ <= kMaxQueuedAnswers) readSome();
+    }
+
+    tcp::socket socket_;
+    asio::steady_timer silence_;
+    asio::steady_timer writeTimer_;
+    std::array<char, kReadBufferSize> readBuffer_{};
+    std::string line_;
+    std::deque<std::string> writes_;
+    size_t queuedBytes_ = 0;
+    bool reading_ = false;
+    bool writing_ = false;
+    bool closed_ = false;
+    RigctldInterpreter interpreter_;
+    const RigctldOptions& options_;
+    ClosedHandler onClosed_;
+};
+
+}  // namespace
+
+struct RigctldServer::Impl {
+    Impl(RadioAccess& r, RigctldOptions o) : radio(r), options(std::move(o)) {}
+
+    void accept() {
+        acceptor->async_accept([this](asio::error_code ec, tcp::socket socket) {
+            if (ec == asio::error::operation_aborted || !acceptor->is_open()) return;
+            if (!ec) {
+                if (static_cast<int>(sessions.size()) >= options.maxClients) {
+                    asio::error_code ignored;
+                    socket.close(ignored);  // full: the client sees the connection end
+                } else {
+                    asio::error_code ignored;
+                    socket.set_option(tcp::no_delay(true), ignored);
+                    auto session = std::make_shared<RigctldSession>(
+                        std::move(socket), radio, options,
+                        [this](const std::shared_ptr<RigctldSession>& s) {
+                            sessions.erase(s);
+                            clients.store(static_cast<int>(sessions.size()));
+                        });
+                    sessions.insert(session);
+                    clients.store(static_cast<int>(sessions.size()));
+                    session->start();
+                }
+            }
+            accept();
+        });
+    }
+
+    RadioAccess& radio;
+    const RigctldOptions options;
+    asio::io_context io;
+    std::optional<tcp::acceptor> acceptor;
+    std::set<std::shared_ptr<RigctldSession>> sessions;  // network thread only
+    std::atomic<int> clients{0};
+    std::atomic<uint16_t> port{0};
+    std::thread thread;
+};
+
+RigctldServer::RigctldServer(RadioAccess& radio, RigctldOptions options)
+    : impl_(std::make_unique<Impl>(radio, std::move(options))) {}
+
+RigctldServer::~RigctldServer() {
+    stop();
+}
+
+bool RigctldServer::start(std::string& error) {
+    if (running()) {
+        error = "the server already runs";
+        return false;
+    }
+    Impl& m = *impl_;
+    asio::error_code ec;
+    const asio::ip::address address = asio::ip::make_address(m.options.address, ec);
+    const std::string where = m.options.address + ":" + std::to_string(m.options.port);
+    if (ec) {
+        error = "not an IP address: " + m.options.address;
+        return false;
+    }
+    m.io.restart();
+    m.acceptor.emplace(m.io);
+    const tcp::endpoint endpoint(address, m.options.port);
+    m.acceptor->open(endpoint.protocol(), ec);
+    if (!ec) m.acceptor->set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) m.acceptor->bind(endpoint, ec);
+    if (!ec) m.acceptor->listen(asio::socket_base::max_listen_connections, ec);
+    if (ec) {
+        error = "cannot listen on " + where + ": " + ec.message();
+        m.acceptor.reset();
+        return false;
+    }
+    m.port.store(m.acceptor->local_endpoint().port());
+    m.accept();
+    m.thread = std::thread([&m] { m.io.run(); });
+    return true;
+}
+
+void RigctldServer::stop() {
+    Impl& m = *impl_;
+    if (!m.thread.joinable()) return;
+    // Closing the listener and the sockets ends every wait, so the loop runs out of work.
+    asio::post(m.io, [&m] {
+        asio::error_code ignored;
+        if (m.acceptor) m.acceptor->close(ignored);
+        const auto open = m.sessions;
+        for (const auto& s : open)
+            s->close();
+    });
+    m.thread.join();
+    m.acceptor.reset();
+    m.sessions.clear();
+    m.clients.store(0);
+}
+
+bool RigctldServer::running() const {
+    return impl_->thread.joinable();
+}
+
+uint16_t RigctldServer::port() const {
+    return impl_->port.load();
+}
+
+int RigctldServer::clientCount() const {
+    return impl_->clients.load();
+}
+
+}  // namespace zep
