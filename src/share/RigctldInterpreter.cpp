@@ -271,7 +271,9 @@ std::string RigctldInterpreter::answer(std::string_view line) {
     const size_t argCount = splitWords(rest, args);
 
     Reply reply;
-    if (argCount != static_cast<size_t>(command->argCount)) {
+    if (command->action == RigAction::NotAvailable) {
+        reply.fail(rprt::kNotAvailable);  // whatever its arguments
+    } else if (argCount != static_cast<size_t>(command->argCount)) {
         reply.fail(rprt::kInvalid);
     } else {
         run(*command, args.data(), reply);
@@ -318,10 +320,6 @@ std::string RigctldInterpreter::answer(std::string_view line) {
 
 void RigctldInterpreter::run(const RigCommand& command, const std::string_view* args,
                              Reply& reply) {
-    if (command.action == RigAction::NotAvailable) {
-        reply.fail(rprt::kNotAvailable);
-        return;
-    }
     const RigReport r = radio_.report();
     if (needsLink(command.action) && !r.linked) {
         reply.fail(rprt::kIoError);

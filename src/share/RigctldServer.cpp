@@ -82,7 +82,9 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
             line_.clear();
             if (!reply.empty()) queueWrite(std::move(reply));
             if (interpreter_.quitRequested()) {
-                close();
+                // The answers to the lines before the quit still go out first.
+                quitting_ = true;
+                if (!writing_) close();
                 return;
             }
         }
@@ -110,7 +112,11 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
     }
 
     void writeNext() {
-        if (closed_ || writes_.empty()) return;
+        if (closed_) return;
+        if (writes_.empty()) {
+            if (quitting_) close();
+            return;
+        }
         writing_ = true;
         writeTimer_.expires_after(options_.writeTimeout);
         writeTimer_.async_wait([self = shared_from_this()](asio::error_code ec) {
@@ -132,7 +138,7 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
         queuedBytes_ -= writes_.front().size();
         writes_.pop_front();
         writeNext();
-        if (queuedBytes_ <= kMaxQueuedAnswers) readSome();
+        if (queuedBytes_ <= kMaxQueuedAnswers && !quitting_) readSome();
     }
 
     tcp::socket socket_;
@@ -145,6 +151,7 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
     bool reading_ = false;
     bool writing_ = false;
     bool closed_ = false;
+    bool quitting_ = false;
     RigctldInterpreter interpreter_;
     const RigctldOptions& options_;
     ClosedHandler onClosed_;

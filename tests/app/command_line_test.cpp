@@ -25,6 +25,24 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->skin, "/tmp/skin");
 }
 
+TEST(CommandLine, SharesOnLoopbackUnlessAnAddressIsNamed) {
+    std::string error;
+    auto cl = parseCommandLine({"--headless"}, error);
+    ASSERT_TRUE(cl);
+    EXPECT_FALSE(cl->rigctld);
+    EXPECT_FALSE(cl->rigctldRaw);
+    cl = parseCommandLine({"--rigctld", "4600"}, error);
+    ASSERT_TRUE(cl) << error;
+    ASSERT_TRUE(cl->rigctld);
+    EXPECT_EQ(cl->rigctld->address, "127.0.0.1");
+    EXPECT_EQ(cl->rigctld->port, 4600);
+    EXPECT_FALSE(cl->rigctldRaw);
+    cl = parseCommandLine({"--rigctld", "0.0.0.0:4532", "--rigctld-raw"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->rigctld->address, "0.0.0.0");
+    EXPECT_TRUE(cl->rigctldRaw);
+}
+
 TEST(CommandLine, RefusesMistakesWithAReason) {
     const std::vector<std::vector<std::string>> bad = {
         {"--baud", "1200"},
@@ -34,6 +52,9 @@ TEST(CommandLine, RefusesMistakesWithAReason) {
         {"--state-dump", ""},
         {"--frobnicate"},
         {"--simulate", "--port", "/dev/ttyS0"},
+        {"--rigctld"},
+        {"--rigctld", "radio.local:4532"},
+        {"--rigctld", "70000"},
     };
     for (const auto& args : bad) {
         std::string error;

@@ -125,6 +125,21 @@ TEST_F(LinkTest, PowerOffReadsTwiceOnItsTimer) {
     EXPECT_EQ(commands(), (V{"PS;", "PS;"}));
 }
 
+// The absolute power request runs the same sequences whatever the mirror says; other values
+// send nothing.
+TEST_F(LinkTest, AbsolutePowerRequestsIgnoreTheMirror) {
+    stateMirror().ps.set(1);
+    request(UM_SET_POWER, 0, 1);
+    EXPECT_EQ(commands(), (V{"PS1;", "PS1;"}));
+    EXPECT_EQ(window.timer(timer::kPowerOnRead), 100);
+    stateMirror().ps.set(0);
+    request(UM_SET_POWER, 0, 0);
+    EXPECT_EQ(commands(), V{"PS0;"});
+    EXPECT_EQ(window.timer(timer::kPowerOffRead), 50);
+    request(UM_SET_POWER, 0, 2);
+    EXPECT_TRUE(commands().empty());
+}
+
 TEST_F(LinkTest, PollAsksForPowerAndAutoInformationWhileTheLinkIsUp) {
     struct Case {
         int32_t ai, ps;
