@@ -10,6 +10,7 @@
 
 #include "app/CommandLine.h"
 #include "app/LinkCore.h"
+#include "app/RadioSharing.h"
 #include "app/StateDump.h"
 #include "base/Messages.h"
 #include "base/StringTable.h"
@@ -19,8 +20,6 @@
 #include "platform/WindowLink.h"
 #include "protocol/LinkState.h"
 #include "serial/SerialPort.h"
-#include "share/RigctldServer.h"
-#include "share/StationRadio.h"
 #include "sim/SimulatedTransceiver.h"
 
 #ifdef ZEP_WITH_GUI
@@ -74,26 +73,19 @@ bool startSimulator(const zep::CommandLine& cl,
 
 // Shares the radio over the network when --rigctld or the remembered setting asks for it. False
 // when the server cannot listen.
-bool startSharing(const zep::CommandLine& cl, std::unique_ptr<zep::RigctldServer>& server) {
+bool startSharing(const zep::CommandLine& cl, zep::RadioSharing& sharing) {
     std::optional<zep::ListenAddress> where = cl.rigctld;
     zep::ShareSettings remembered;
     if (!where && zep::readShareSettings(remembered) && remembered.enabled)
         where = remembered.listen;
     if (!where) return true;
-    static zep::StationRadio station;
-    zep::RigctldOptions options;
-    options.address = where->address;
-    options.port = where->port;
-    options.raw = cl.rigctldRaw;
-    server = std::make_unique<zep::RigctldServer>(station, options);
     std::string error;
-    if (!server->start(error)) {
+    if (!sharing.start(*where, error)) {
         std::fprintf(stderr, "zep: %s\n", error.c_str());
-        server.reset();
         return false;
     }
     std::fprintf(stderr, "zep: sharing the radio with rigctld clients on %s\n",
-                 zep::listenAddressText(*where).c_str());
+                 zep::listenAddressText(sharing.address()).c_str());
     return true;
 }
 
@@ -104,8 +96,8 @@ int runHeadless(const zep::CommandLine& cl) {
 
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
     if (!startSimulator(cl, radio)) return 1;
-    std::unique_ptr<zep::RigctldServer> server;
-    if (!startSharing(cl, server) && cl.rigctld) {
+    zep::RadioSharing sharing(cl.rigctldRaw);
+    if (!startSharing(cl, sharing) && cl.rigctld) {
         if (radio) radio->stop();
         return 1;
     }
@@ -164,7 +156,7 @@ int runHeadless(const zep::CommandLine& cl) {
 
     // The network clients go first, so that one still keying the transmitter is unkeyed
     // while the link can send.
-    if (server) server->stop();
+    sharing.stop();
     window.invoke([&] { core.shutDown(); });
     writeStateDumpIfAsked(cl);
     zep::setLinkStateObserver(nullptr);
@@ -189,8 +181,8 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     options.connect = cl.connect;
     if (cl.screenshot) options.screenshotPath = *cl.screenshot;
     if (cl.skin) options.skinDirectory = *cl.skin;
-    std::unique_ptr<zep::RigctldServer> server;
-    startSharing(cl, server);
+    zep::RadioSharing sharing(cl.rigctldRaw);
+    startSharing(cl, sharing);
     int result = 0;
     {
         zep::FrontPanelWindow panel(options);
@@ -209,7 +201,7 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
         panel.startUp();
         panel.show();
         result = app.exec();
-        if (server) server->stop();
+        sharing.stop();
         panel.shutDown();
         pthread_kill(signalThread.native_handle(), SIGUSR2);
         signalThread.join();
