@@ -1,5 +1,6 @@
 #include "share/RigctldServer.h"
 
+#include <pthread.h>
 #include <array>
 #include <asio.hpp>
 #include <atomic>
@@ -231,7 +232,10 @@ bool RigctldServer::start(std::string& error) {
     }
     m.port.store(m.acceptor->local_endpoint().port());
     m.accept();
-    m.thread = std::thread([&m] { m.io.run(); });
+    m.thread = std::thread([&m] {
+        pthread_setname_np(pthread_self(), "rigctld");  // shows in top -H and /proc
+        m.io.run();
+    });
     return true;
 }
 
