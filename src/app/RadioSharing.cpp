@@ -25,4 +25,34 @@ ListenAddress RadioSharing::address() const {
     return where_;
 }
 
+bool RadioSharing::choose(bool on, std::string_view listenText, std::string& error) {
+    ShareSettings remembered;
+    readShareSettings(remembered);
+    if (!on) {
+        stop();
+        remembered.enabled = false;
+    } else {
+        const auto where = parseListenAddress(listenText);
+        if (!where) {
+            error = "Not an address: give a port, or an IP address and a port (127.0.0.1:4532).";
+            return false;
+        }
+        if (!start(*where, error)) return false;
+        remembered.enabled = true;
+        remembered.listen = *where;
+    }
+    if (!writeShareSettings(remembered)) {
+        error = "The choice could not be written to the settings folder.";
+        return false;
+    }
+    return true;
+}
+
+ListenAddress RadioSharing::offeredAddress() const {
+    if (running()) return where_;
+    ShareSettings remembered;
+    readShareSettings(remembered);
+    return remembered.listen;
+}
+
 }  // namespace zep

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "share/RigctldServer.h"
 #include "share/ShareSettings.h"
@@ -27,6 +28,13 @@ class RadioSharing {
     bool running() const { return server_ != nullptr; }
     // Where it listens (the port the system chose when `where` asked for 0).
     ListenAddress address() const;
+
+    // The Setup menu's choice: share at `listenText` ("[ADDR:]PORT") or stop sharing. The
+    // choice is remembered in the settings folder. False, with the reason in `error` and
+    // nothing remembered, when the text is no address or the server cannot listen there.
+    bool choose(bool on, std::string_view listenText, std::string& error);
+    // The address to offer the user: where it listens, else the remembered one.
+    ListenAddress offeredAddress() const;
 
   private:
     const bool rawAllowed_;
