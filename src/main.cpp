@@ -183,6 +183,7 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     if (cl.skin) options.skinDirectory = *cl.skin;
     zep::RadioSharing sharing(cl.rigctldRaw);
     startSharing(cl, sharing);
+    options.sharing = &sharing;
     int result = 0;
     {
         zep::FrontPanelWindow panel(options);

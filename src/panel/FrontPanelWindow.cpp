@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -184,7 +185,40 @@ void FrontPanelWindow::buildMenuBar() {
         QAction* action = menu->addAction(c.text, this, [this, id] { controls_.menuCommand(id); });
         if (id != menu_command::kExit) menuCommands_.emplace_back(action, c.window);
     }
+    addSharingEntry(menus["Setup"]);
     setMenuBarEnabled(true);
+}
+
+void FrontPanelWindow::addSharingEntry(QMenu* setup) {
+    if (options_.sharing == nullptr || setup == nullptr) return;
+    QAction* entry = setup->addAction("Share radio (rigctld)...");
+    entry->setCheckable(true);
+    entry->setChecked(options_.sharing->running());
+    connect(entry, &QAction::triggered, this, [this, entry](bool on) { chooseSharing(entry, on); });
+}
+
+// Asks where to listen (the loopback address unless the user names another), then starts or
+// stops the server; the menu tick shows what runs.
+void FrontPanelWindow::chooseSharing(QAction* entry, bool on) {
+    RadioSharing& sharing = *options_.sharing;
+    QString where;
+    if (on) {
+        bool ok = false;
+        where = QInputDialog::getText(
+            this, "Share radio (rigctld)",
+            "Listen on [address:]port. 127.0.0.1 lets only programs on this computer in;\n"
+            "0.0.0.0 lets in every computer that reaches this one.",
+            QLineEdit::Normal, QString::fromStdString(listenAddressText(sharing.offeredAddress())),
+            &ok);
+        if (!ok) {
+            entry->setChecked(sharing.running());
+            return;
+        }
+    }
+    std::string error;
+    if (!sharing.choose(on, where.trimmed().toStdString(), error))
+        QMessageBox::warning(this, kCaption, QString::fromStdString(error));
+    entry->setChecked(sharing.running());
 }
 
 void FrontPanelWindow::startUp() {

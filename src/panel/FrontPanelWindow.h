@@ -15,6 +15,7 @@
 
 #include "app/KeyShortcuts.h"
 #include "app/LinkCore.h"
+#include "app/RadioSharing.h"
 #include "base/TimerDispatcher.h"
 #include "panel/PanelControls.h"
 #include "platform/WindowLink.h"
@@ -23,6 +24,9 @@
 
 class QAction;
 class QMenuBar;
+
+class QAction;
+class QMenu;
 
 namespace zep {
 
@@ -33,9 +37,10 @@ class PowerEvents;
 // Options of the windowed program.
 struct PanelOptions {
     LinkOptions link;
-    bool connect = false;        // press the COM key once the window is up
-    std::string screenshotPath;  // save the panel there once drawn, then quit
-    std::string skinDirectory;   // pictures from this folder instead of the built-in ones
+    bool connect = false;             // press the COM key once the window is up
+    std::string screenshotPath;       // save the panel there once drawn, then quit
+    std::string skinDirectory;        // pictures from this folder instead of the built-in ones
+    RadioSharing* sharing = nullptr;  // the rigctld server the Setup menu turns on and off
 };
 
 // The main window: a menu bar over the 1024 x 335 front panel. It is the main window of the
@@ -99,6 +104,8 @@ class FrontPanelWindow final : public QWidget,
     void startTimerOnThisThread(uint32_t id, int periodMs);
     void stopTimerOnThisThread(uint32_t id);
     void buildMenuBar();
+    void addSharingEntry(QMenu* setup);
+    void chooseSharing(QAction* entry, bool on);
     void showSplash();
     void maybeTakeScreenshot();
     void showText(const char* text);
