@@ -8,6 +8,7 @@
 #include "base/TimerDispatcher.h"
 #include "platform/WindowLink.h"
 #include "protocol/AnswerDecoders.h"
+#include "protocol/AnswerTap.h"
 #include "protocol/LinkState.h"
 #include "serial/RingQueue.h"
 #include "state/Catalogue.h"
@@ -59,6 +60,7 @@ int AnswerAnalyser::frameReceived() {
     char frame[RingQueue::kSlotSize];
     if (receiveQueue().dequeue(frame) < 0) return 0;
     framesTaken_.fetch_add(1);
+    tapAnswer(frame);
     return dispatch(frame);
 }
 

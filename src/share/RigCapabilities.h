@@ -18,6 +18,7 @@ namespace zep {
 namespace rprt {
 inline constexpr int kOk = 0;
 inline constexpr int kInvalid = -1;  // bad or missing argument, unknown name
+inline constexpr int kTimeout = -5;  // the radio did not answer a raw command in time
 inline constexpr int kIoError = -6;  // no link to the radio, or the send queue is full
 inline constexpr int kNotAvailable = -11;
 }  // namespace rprt

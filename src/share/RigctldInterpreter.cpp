@@ -280,6 +280,20 @@ std::string RigctldInterpreter::answer(std::string_view line) {
     }
 
     if (command->action == RigAction::Quit) return {};
+    if (waitingForRadio()) {
+        // The answer follows with the radio's reply.
+        rawSeparator_ = separator;
+        rawHeader_.clear();
+        if (extended) {
+            rawHeader_ = std::string(command->longName) + ":";
+            for (size_t i = 0; i < argCount && i < args.size(); ++i) {
+                rawHeader_ += ' ';
+                rawHeader_ += args[i];
+            }
+            rawHeader_ += separator;
+        }
+        return {};
+    }
     if (command->action == RigAction::ChkVfo && reply.code == rprt::kOk) {
         return extended ? "ChkVFO: 0\n" : "0\n";
     }
@@ -567,7 +581,34 @@ int RigctldInterpreter::sendRaw(std::string_view f) {
                         f[1] >= 'A' && f[1] <= 'Z' && f.back() == ';' &&
                         f.find(';') == f.size() - 1;
     if (!shaped) return rprt::kInvalid;
-    return sendFrame(f) ? rprt::kOk : rprt::kIoError;
+    if (!sendFrame(f)) return rprt::kIoError;
+    const SetCommandRow* set = findSetCommand(f[0], f[1]);
+    rawIsSet_ = set != nullptr && static_cast<size_t>(set->length) == f.size();
+    rawCode_[0] = f[0];
+    rawCode_[1] = f[1];
+    return rprt::kOk;
+}
+
+bool RigctldInterpreter::answersWait(std::string_view frame) const {
+    return waitingForRadio() && frame.size() >= 2 && frame[0] == rawCode_[0] &&
+           frame[1] == rawCode_[1];
+}
+
+std::string RigctldInterpreter::radioAnswered(std::optional<std::string_view> frame) {
+    if (!waitingForRadio()) return {};
+    rawCode_[0] = '\0';
+    std::string out = rawHeader_;
+    const bool extended = rawSeparator_ != '\0';
+    if (frame) {
+        if (extended) out += "Reply: ";
+        out += *frame;
+        out += ';';
+        if (!extended) return out + "\n";
+        out += rawSeparator_;
+        return out + "RPRT 0\n";
+    }
+    const int code = rawIsSet_ ? rprt::kOk : rprt::kTimeout;
+    return out + "RPRT " + std::to_string(code) + "\n";
 }
 
 void RigctldInterpreter::unkey() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,9 @@ class RadioAccess {
     virtual bool send(std::string_view frame) = 0;
     // Switches the radio on or off with the link's own power sequence.
     virtual void setPower(bool on) = 0;
+    // Hands every answer frame the radio sends (without its ";") to `listener`, on another
+    // thread, until called again with an empty function.
+    virtual void listenToAnswers(std::function<void(std::string_view frame)> listener) = 0;
 };
 
 // One client's conversation: takes the protocol's command lines, answers from the radio's
@@ -57,6 +62,14 @@ class RigctldInterpreter {
     bool keyed() const { return keyed_; }
     // Sends the transmit-off command when this client keyed the transmitter.
     void unkey();
+
+    // After a raw command (w, W) the answer waits for the radio's reply: a frame with the
+    // command's code. answersWait() says whether `frame` is that reply; radioAnswered() gives
+    // the answer to send, with the reply or, when none came in time, without (a set then
+    // counts as done, a read as timed out).
+    bool waitingForRadio() const { return rawCode_[0] != '\0'; }
+    bool answersWait(std::string_view frame) const;
+    std::string radioAnswered(std::optional<std::string_view> frame);
 
   private:
     struct Reply;
@@ -80,6 +93,12 @@ class RigctldInterpreter {
     RigVfo vfo_ = RigVfo::A;
     bool keyed_ = false;
     bool quit_ = false;
+    // The raw command waiting for its reply: its code, whether it was a set, and the start of
+    // the extended answer ("" in the plain form).
+    char rawCode_[3] = {};
+    bool rawIsSet_ = false;
+    char rawSeparator_ = '\0';
+    std::string rawHeader_;
 };
 
 }  // namespace zep

@@ -31,6 +31,7 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
         : socket_(std::move(socket)),
           silence_(socket_.get_executor()),
           writeTimer_(socket_.get_executor()),
+          rawTimer_(socket_.get_executor()),
           interpreter_(radio, options.raw),
           options_(options),
           onClosed_(std::move(onClosed)) {
@@ -47,14 +48,14 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
         asio::error_code ignored;
         silence_.cancel();
         writeTimer_.cancel();
+        rawTimer_.cancel();
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
         if (onClosed_) onClosed_(shared_from_this());
     }
 
-  private:
     void readSome() {
-        if (closed_ || reading_) return;
+        if (closed_ || reading_ || interpreter_.waitingForRadio()) return;
         reading_ = true;
         socket_.async_read_some(asio::buffer(readBuffer_),
                                 [self = shared_from_this()](asio::error_code ec, size_t n) {
@@ -69,8 +70,20 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
             close();
             return;
         }
-        for (size_t i = 0; i < n; ++i) {
-            const char c = readBuffer_[i];
+        take(std::string_view(readBuffer_.data(), n));
+    }
+
+    // An answer frame from the radio, for a session that waits for the reply to a raw command.
+    void radioAnswer(const std::string& frame) {
+        if (!closed_ && interpreter_.answersWait(frame)) finishWait(frame);
+    }
+
+  private:
+    // Answers the complete lines in `bytes` and keeps the rest of a line for the next read.
+    // A raw command stops the work until the radio replies; the bytes after it wait.
+    void take(std::string_view bytes) {
+        for (size_t i = 0; i < bytes.size(); ++i) {
+            const char c = bytes[i];
             if (c != '\n') {
                 if (line_.size() >= kMaxLine) {
                     close();  // a line this long is no command
@@ -88,10 +101,27 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
                 if (!writing_) close();
                 return;
             }
+            if (interpreter_.waitingForRadio()) {
+                waitingInput_.assign(bytes.substr(i + 1));
+                rawTimer_.expires_after(options_.rawAnswerWait);
+                rawTimer_.async_wait([self = shared_from_this()](asio::error_code e) {
+                    if (!e && !self->closed_ && self->interpreter_.waitingForRadio())
+                        self->finishWait(std::nullopt);
+                });
+                return;
+            }
         }
         watchKeyedSilence();
         // Answers the client does not take stop the reading; the write time-out then ends it.
         if (queuedBytes_ <= kMaxQueuedAnswers) readSome();
+    }
+
+    void finishWait(std::optional<std::string_view> frame) {
+        rawTimer_.cancel();
+        queueWrite(interpreter_.radioAnswered(frame));
+        const std::string rest = std::move(waitingInput_);
+        waitingInput_.clear();
+        take(rest);
     }
 
     // While this client holds the transmitter keyed, each line it sends restarts the watch.
@@ -145,8 +175,10 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
     tcp::socket socket_;
     asio::steady_timer silence_;
     asio::steady_timer writeTimer_;
+    asio::steady_timer rawTimer_;
     std::array<char, kReadBufferSize> readBuffer_{};
     std::string line_;
+    std::string waitingInput_;  // what came after a raw command that waits for its reply
     std::deque<std::string> writes_;
     size_t queuedBytes_ = 0;
     bool reading_ = false;
@@ -231,6 +263,16 @@ bool RigctldServer::start(std::string& error) {
         return false;
     }
     m.port.store(m.acceptor->local_endpoint().port());
+    if (m.options.raw) {
+        // Replies to raw commands come from the analysis thread; the sessions take them here.
+        m.radio.listenToAnswers([&m](std::string_view frame) {
+            asio::post(m.io, [&m, f = std::string(frame)] {
+                const auto open = m.sessions;
+                for (const auto& s : open)
+                    s->radioAnswer(f);
+            });
+        });
+    }
     m.accept();
     m.thread = std::thread([&m] {
         pthread_setname_np(pthread_self(), "rigctld");  // shows in top -H and /proc
@@ -242,6 +284,7 @@ bool RigctldServer::start(std::string& error) {
 void RigctldServer::stop() {
     Impl& m = *impl_;
     if (!m.thread.joinable()) return;
+    if (m.options.raw) m.radio.listenToAnswers({});
     // Closing the listener and the sockets ends every wait, so the loop runs out of work.
     asio::post(m.io, [&m] {
         asio::error_code ignored;

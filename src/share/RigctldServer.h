@@ -18,6 +18,8 @@ struct RigctldOptions {
     std::chrono::milliseconds keyedSilence{30000};
     // A client that takes no answer for this long is dropped.
     std::chrono::milliseconds writeTimeout{10000};
+    // How long a raw command waits for the radio's reply.
+    std::chrono::milliseconds rawAnswerWait{1000};
 };
 
 // The network server other station programs use to share the radio: a TCP listener speaking

@@ -2,6 +2,7 @@
 
 #include "base/Messages.h"
 #include "base/ThreadRegistry.h"
+#include "protocol/AnswerTap.h"
 #include "protocol/CommandGenerator.h"
 #include "protocol/LinkState.h"
 #include "state/RadioState.h"
@@ -37,6 +38,10 @@ RigReport StationRadio::report() const {
 
 bool StationRadio::send(std::string_view frame) {
     return queueCommandFromWindow(frame.data(), static_cast<int32_t>(frame.size()));
+}
+
+void StationRadio::listenToAnswers(std::function<void(std::string_view frame)> listener) {
+    setAnswerTap(std::move(listener));
 }
 
 void StationRadio::setPower(bool on) {

@@ -12,6 +12,7 @@ class StationRadio final : public RadioAccess {
     RigReport report() const override;
     bool send(std::string_view frame) override;
     void setPower(bool on) override;
+    void listenToAnswers(std::function<void(std::string_view frame)> listener) override;
 };
 
 }  // namespace zep

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -37,6 +38,24 @@ class RecordingRadio final : public RadioAccess {
         frames_.push_back(on ? "<power on>" : "<power off>");
     }
 
+    void listenToAnswers(std::function<void(std::string_view frame)> listener) override {
+        std::lock_guard lock(mutex_);
+        listener_ = std::move(listener);
+    }
+    // The radio sends `frame` (without its ";").
+    void answer(std::string_view frame) {
+        std::function<void(std::string_view)> listener;
+        {
+            std::lock_guard lock(mutex_);
+            listener = listener_;
+        }
+        if (listener) listener(frame);
+    }
+    bool listened() const {
+        std::lock_guard lock(mutex_);
+        return static_cast<bool>(listener_);
+    }
+
     template <class F>
     void change(F&& f) {
         std::lock_guard lock(mutex_);
@@ -61,6 +80,7 @@ class RecordingRadio final : public RadioAccess {
     RigReport report_;
     std::vector<std::string> frames_;
     bool refuse_ = false;
+    std::function<void(std::string_view)> listener_;
 };
 
 }  // namespace zep::test

@@ -282,12 +282,32 @@ TEST_F(RigctldInterpreterTest, QuitEndsTheConversationWithoutAnswer) {
 TEST(RigctldRawCommands, PassOnlyWellFormedCommandsWhenEnabled) {
     test::RecordingRadio radio;
     RigctldInterpreter rig(radio, true);
-    EXPECT_EQ(rig.answer("w FA;"), "RPRT 0\n");
-    EXPECT_EQ(rig.answer("w EX0010000;"), "RPRT 0\n");
     for (const char* bad : {"w fa;", "w FA", "w FA;FB;", "w F;", "w 12;", "w ;"})
         EXPECT_EQ(rig.answer(bad), "RPRT -1\n") << bad;
     EXPECT_EQ(rig.answer("w " + std::string(600, 'A') + ";"), "RPRT -1\n");
-    EXPECT_EQ(radio.frames(), (Frames{"FA;", "EX0010000;"}));
+    EXPECT_TRUE(radio.frames().empty());
+    EXPECT_FALSE(rig.waitingForRadio());
+}
+
+// A raw command's answer is the radio's reply with the same code; without one in time a set
+// counts as done and a read as timed out.
+TEST(RigctldRawCommands, AnswerWithTheRadiosReply) {
+    test::RecordingRadio radio;
+    RigctldInterpreter rig(radio, true);
+    EXPECT_EQ(rig.answer("w FA;"), "");
+    EXPECT_TRUE(rig.waitingForRadio());
+    EXPECT_FALSE(rig.answersWait("FB07074000"));
+    EXPECT_TRUE(rig.answersWait("FA14074000"));
+    EXPECT_EQ(rig.radioAnswered("FA14074000"), "FA14074000;\n");
+    EXPECT_FALSE(rig.waitingForRadio());
+
+    EXPECT_EQ(rig.answer("+w ID;"), "");
+    EXPECT_EQ(rig.radioAnswered("ID0251"), "send_cmd: ID;\nReply: ID0251;\nRPRT 0\n");
+    EXPECT_EQ(rig.answer(";W RM1; 8"), "");
+    EXPECT_EQ(rig.radioAnswered(std::nullopt), "send_cmd_rx: RM1; 8;RPRT -5\n");
+    EXPECT_EQ(rig.answer("w LK1;"), "");
+    EXPECT_EQ(rig.radioAnswered(std::nullopt), "RPRT 0\n");
+    EXPECT_EQ(radio.frames(), (Frames{"FA;", "ID;", "RM1;", "LK1;"}));
 }
 
 // The state dump is the layout the network client reads at open: three numbers, two range

@@ -266,6 +266,24 @@ TEST_F(RigctldServerTest, StoppingClosesClientsAndUnkeys) {
     EXPECT_FALSE(none.connected());
 }
 
+TEST_F(RigctldServerTest, RawCommandsWaitForTheRadiosReplyBeforeTheNextLine) {
+    RigctldOptions options;
+    options.raw = true;
+    options.rawAnswerWait = std::chrono::milliseconds(200);
+    start(options);
+    ASSERT_TRUE(radio.listened());
+    Client c(port);
+    c.send("w FA;\nf\n");
+    ASSERT_TRUE(test::waitFor([&] { return radio.frames().size() == 1; }));
+    radio.answer("FB07074000");  // not the reply
+    radio.answer("FA14074000");
+    EXPECT_EQ(c.read(21), "FA14074000;\n14074000\n");
+    // No reply: a read times out, and the next line is still answered.
+    EXPECT_EQ(c.ask("w ID;\ni\n", 16), "RPRT -5\n7074000\n");
+    server->stop();
+    EXPECT_FALSE(radio.listened());
+}
+
 TEST_F(RigctldServerTest, StartSaysWhyItCannotListen) {
     start();
     RigctldOptions taken;
