@@ -51,7 +51,7 @@ bool processUntil(QApplication& app, F&& done, int ms) {
 
 // The program with its window, offscreen, against the simulated transceiver: the Setup menu
 // starts the server and Hamlib's network client tunes the radio through it.
-TEST(PanelSharingE2e, TheSetupMenuSharesTheRadioWithTheNetworkClient) {
+TEST(PanelE2eSharing, TheSetupMenuSharesTheRadioWithTheNetworkClient) {
     if (std::system("command -v rigctl > /dev/null 2>&1") != 0)
         GTEST_SKIP() << "rigctl (libhamlib-utils) is not installed";
     qputenv("QT_QPA_PLATFORM", "offscreen");
