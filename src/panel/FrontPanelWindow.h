@@ -23,10 +23,8 @@
 #include "windows/menulist/MenuListWindow.h"
 
 class QAction;
-class QMenuBar;
-
-class QAction;
 class QMenu;
+class QMenuBar;
 
 namespace zep {
 
