@@ -29,6 +29,7 @@
 #include "widgets/ShortcutKeyPress.h"
 #include "windows/PortDialogs.h"
 #include "windows/UtilityDialogs.h"
+#include "windows/repeater/RepeaterWindow.h"
 
 namespace zep {
 
@@ -441,6 +442,7 @@ bool FrontPanelWindow::available(PanelWindow window) const {
         case PanelWindow::KeypadEntry:
         case PanelWindow::Connecting:
         case PanelWindow::MenuList:
+        case PanelWindow::Repeater:
             return true;
         default:
             return false;
@@ -470,6 +472,9 @@ bool FrontPanelWindow::openWindow(PanelWindow window, int) {
             break;
         case PanelWindow::MenuList:
             d = new MenuListWindow(*this, menuListMemory_, this);
+            break;
+        case PanelWindow::Repeater:
+            d = new RepeaterWindow(*this, this);
             break;
         default:
             return false;
