@@ -65,6 +65,8 @@ constexpr int kDialStepItem = 118;      // 1, 5 or 10 Hz
 constexpr int kBeaconTimeKind = 16;
 
 constexpr int kRotatorTickMs = 50;
+constexpr int kVoicePlayMs = 4000;     // a voice memory channel plays this long
+constexpr int kVoiceRecordMs = 20000;  // and holds this much
 constexpr int kMeterTickMs = 300;
 constexpr int kVfoTickMs = 1500;
 constexpr int kKeyerTextLength = 50;
@@ -509,8 +511,16 @@ std::vector<std::string> RadioModel::handle(std::string_view frame) {
 
 RadioModel::Outcome RadioModel::dispatch(const std::string& code, std::string_view params) {
     if (code == "EX") return exCommand(params);
-    if (findPlain(code) != nullptr || findIndexed(code) != nullptr || findZero(code) != nullptr)
-        return readOrSetPlain(code, params);
+    if (findPlain(code) != nullptr || findIndexed(code) != nullptr || findZero(code) != nullptr) {
+        Outcome done = readOrSetPlain(code, params);
+        if (done.ok && done.reportOnly && (code == "LM" || code == "PB")) {
+            if (code == "LM") recordMs_ = 0;
+            if (code == "PB") playMs_ = 0;
+            for (std::string& frame : followRecorder())
+                done.frames.push_back(std::move(frame));
+        }
+        return done;
+    }
     if (findAnswerRow(code[0], code[1]) >= 0 && code != "DA" && code != "MR")
         return special(code, params);
     if (settable(code)) return commandOnly(code, params);
@@ -903,10 +913,35 @@ std::vector<std::string> RadioModel::answersShowing(const std::string& name) con
     return {};  // id, id_option, km_last, ro_target: not reported
 }
 
+std::vector<std::string> RadioModel::followRecorder() {
+    std::vector<std::string> changed;
+    const int64_t recording = get("lm[0]") != 0 || get("lm[1]") != 0 ? 1 : 0;
+    const int64_t playing = get("pb[0]") != 0 || get("pb[1]") != 0 ? 1 : 0;
+    if (get("ri[3]") != recording && put("ri[3]", recording)) changed.push_back(answer("RI", 3));
+    if (get("ri[4]") != playing && put("ri[4]", playing)) changed.push_back(answer("RI", 4));
+    return changed;
+}
+
 std::vector<std::string> RadioModel::advance(int elapsedMs, bool live, std::mt19937& rng) {
     std::vector<std::string> reports;
     if (!poweredOn() || elapsedMs <= 0) return reports;
     const bool reporting = autoInformation();
+
+    // A voice memory channel plays to its end and records until it is full; the audio recorder
+    // runs until it is stopped.
+    bool recorderChanged = false;
+    if (get("pb[0]") != 0 && (playMs_ += elapsedMs) >= kVoicePlayMs) {
+        put("pb[0]", 0);
+        recorderChanged = true;
+    }
+    if (get("lm[0]") != 0 && (recordMs_ += elapsedMs) >= kVoiceRecordMs) {
+        put("lm[0]", 0);
+        recorderChanged = true;
+    }
+    if (recorderChanged) {
+        for (std::string& frame : followRecorder())
+            if (reporting) reports.push_back(std::move(frame));
+    }
 
     // The rotator turns a few degrees per tick until it reaches its stop.
     rotatorMs_ += elapsedMs;

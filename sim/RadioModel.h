@@ -30,9 +30,9 @@ class RadioModel {
     // set while auto-information is off, and nothing but "PS" answers while powered off.
     std::vector<std::string> handle(std::string_view frame);
 
-    // Moves the rotator and, when `live`, the meters and the main VFO by `elapsedMs` of time,
-    // drawing from `rng`. Returns the reports due (only while auto-information is on and the
-    // radio is powered).
+    // Moves the rotator and the voice recorder and, when `live`, the meters and the main VFO by
+    // `elapsedMs` of time, drawing from `rng`. Returns the reports due (only while auto-information
+    // is on and the radio is powered).
     std::vector<std::string> advance(int elapsedMs, bool live, std::mt19937& rng);
 
     // Every field by name, including the ones that mirror others ("if_freq" is "fa", "if_p6" is
@@ -96,6 +96,10 @@ class RadioModel {
     // The answers that show a field, for reporting a change of it.
     std::vector<std::string> answersShowing(const std::string& name) const;
 
+    // Sets the record (ri[3]) and play (ri[4]) state from the voice memory and recorder
+    // channels; the RI answers of what changed.
+    std::vector<std::string> followRecorder();
+
     bool exValueAllowed(const MenuItem& item, double value) const;
     bool stepVfo(const std::string& name, int64_t delta);
 
@@ -105,6 +109,8 @@ class RadioModel {
     std::array<std::string, 6> keyer_;                 // slot m holds memory m
     int rotatorStop_ = 0;                              // where the current turn ends
     int rotatorMs_ = 0;
+    int playMs_ = 0;    // how long the voice memory channel has played
+    int recordMs_ = 0;  // how long it has recorded
     int meterMs_ = 0;
     int vfoMs_ = 0;
 };

@@ -29,6 +29,7 @@
 #include "widgets/ShortcutKeyPress.h"
 #include "windows/PortDialogs.h"
 #include "windows/UtilityDialogs.h"
+#include "windows/playback/PlaybackWindow.h"
 #include "windows/repeater/RepeaterWindow.h"
 
 namespace zep {
@@ -442,6 +443,7 @@ bool FrontPanelWindow::available(PanelWindow window) const {
         case PanelWindow::KeypadEntry:
         case PanelWindow::Connecting:
         case PanelWindow::MenuList:
+        case PanelWindow::Playback:
         case PanelWindow::Repeater:
             return true;
         default:
@@ -472,6 +474,9 @@ bool FrontPanelWindow::openWindow(PanelWindow window, int) {
             break;
         case PanelWindow::MenuList:
             d = new MenuListWindow(*this, menuListMemory_, this);
+            break;
+        case PanelWindow::Playback:
+            d = new PlaybackWindow(*this, this);
             break;
         case PanelWindow::Repeater:
             d = new RepeaterWindow(*this, this);

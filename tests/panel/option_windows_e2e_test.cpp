@@ -21,6 +21,7 @@
 #include "state/RadioState.h"
 #include "support/QtWait.h"
 #include "support/TempDir.h"
+#include "windows/playback/PlaybackWindow.h"
 #include "windows/repeater/RepeaterWindow.h"
 
 namespace zep {
@@ -184,6 +185,40 @@ TEST_F(PanelE2eOptionWindows, RepeaterSetsModeShiftAndToneOfVfoBAndFollowsTheAns
     EXPECT_TRUE(runUntil([&] { return text(w->modeLabel()) == "OFF"; }));
     EXPECT_EQ(radioState().ct[0].get(), 2);
     closeByPanel(w, PanelWindow::Repeater);
+}
+
+TEST_F(PanelE2eOptionWindows, PlaybackButtonsRecordAndPlayAndTheIndicatorsFollowTheRadio) {
+    connect();
+    auto* w = openFromMenu<PlaybackWindow>("Playback", PanelWindow::Playback);
+    ASSERT_NE(w, nullptr);
+    const QColor white(Qt::white), red(Qt::red), green(Qt::green);
+    EXPECT_EQ(w->recIndicator()->backgroundColour(), white);
+    EXPECT_EQ(w->playIndicator()->backgroundColour(), white);
+    EXPECT_EQ(text(w->recIndicator()), "REC");
+    EXPECT_EQ(text(w->playIndicator()), "PLAY");
+
+    w->button(PlaybackRow::VoiceRec, "Ch-2")->click();
+    EXPECT_TRUE(received("LM02;"));
+    EXPECT_TRUE(runUntil([&] { return w->recIndicator()->backgroundColour() == red; }));
+    w->button(PlaybackRow::VoicePlay, "Ch-3")->click();
+    EXPECT_TRUE(received("PB03;"));
+    // Both lit while the transceiver records and plays.
+    EXPECT_TRUE(runUntil([&] { return w->playIndicator()->backgroundColour() == green; }));
+    EXPECT_EQ(w->recIndicator()->backgroundColour(), red);
+    w->button(PlaybackRow::VoiceRec, "STOP")->click();
+    EXPECT_TRUE(received("LM00;"));
+    EXPECT_TRUE(runUntil([&] { return w->recIndicator()->backgroundColour() == white; }));
+    // The channel plays to its end on the transceiver.
+    EXPECT_TRUE(runUntil([&] { return w->playIndicator()->backgroundColour() == white; }));
+
+    // The recorder's buttons; STOP asks even when nothing runs.
+    w->button(PlaybackRow::AudioRec, "REC")->click();
+    w->button(PlaybackRow::AudioRec, "STOP")->click();
+    w->button(PlaybackRow::AudioPlay, "PLAY")->click();
+    w->button(PlaybackRow::AudioPlay, "STOP")->click();
+    w->button(PlaybackRow::AudioPlay, "STOP")->click();
+    EXPECT_TRUE(received({"LM11;", "LM10;", "PB11;", "PB10;", "PB10;"}));
+    closeByPanel(w, PanelWindow::Playback);
 }
 
 }  // namespace

@@ -234,11 +234,11 @@ const SetCase kSetCases[] = {
     {"MC050;", "mc", 50, "MC050;"},
     {"OI00121074000+010001A21101;", "md[1]", 10, "OI00121074000+010001A21101;"},
     {"OS12;", "os[1]", 2, "OS12;"},
-    {"PB03;", "pb[0]", 3, "PB03;"},
+    {"PB03;", "pb[0]", 3, "PB03;RI41;"},
     {"PC050;", "pc", 50, "PC050;"},
     {"MD1C;", "md[1]", 12, "MD1C;"},
     {"CW1;", "cw", 1, "CW1;"},
-    {"LM11;", "lm[1]", 1, "LM11;"},
+    {"LM11;", "lm[1]", 1, "LM11;RI31;"},
     {"BS03;", "fa", 7000000, "FA07000000;"},
     {"AB;", "fb", 14074000, "FB14074000;"},
     {"AM;", nullptr, 0, ""},
@@ -509,6 +509,28 @@ TEST(RadioModelTest, FieldChangesFromTheRadioSideAreReportedOnlyWithAutoInformat
     EXPECT_FALSE(radio.setMenuValue(1, 10, &reports));  // below the item's range
     EXPECT_EQ(joined(reports), "SQ0099;MD04;EX126-03;EX0010400;");
     EXPECT_EQ(radio.menuValue(126), -3);
+}
+
+TEST(RadioModelTest, VoiceRecorderReportsRecordingAndPlayingUntilStoppedOrDone) {
+    RadioModel radio = withAutoInformation();
+    std::mt19937 rng(1);
+    EXPECT_EQ(joined(radio.handle("LM02;")), "LM02;RI31;");
+    EXPECT_EQ(joined(radio.handle("LM11;")), "LM11;");  // already recording
+    EXPECT_EQ(joined(radio.handle("PB11;")), "PB11;RI41;");
+    EXPECT_EQ(joined(radio.handle("LM00;")), "LM00;");  // the recorder still records
+    EXPECT_EQ(joined(radio.handle("LM10;")), "LM10;RI30;");
+    EXPECT_EQ(joined(radio.handle("PB10;")), "PB10;RI40;");
+    EXPECT_EQ(fieldOf(radio, "ri[3]"), 0);
+    EXPECT_EQ(fieldOf(radio, "ri[4]"), 0);
+
+    // A voice memory channel plays to its end by itself, and fills up when recorded.
+    radio.handle("PB03;");
+    radio.handle("LM01;");
+    std::string reports;
+    for (int i = 0; i < 300; ++i)
+        reports += joined(radio.advance(100, false, rng));
+    EXPECT_EQ(reports, "RI40;RI30;");
+    EXPECT_EQ(joined(radio.handle("RI4;")), "RI40;");
 }
 
 TEST(RadioModelTest, RotatorTurnsToItsTargetAndStops) {
