@@ -696,7 +696,11 @@ RadioModel::Outcome RadioModel::special(const std::string& code, std::string_vie
             put("km_last", params[0] - '0');
             return Outcome{true, false, {keyerAnswer(params[0] - '0')}};
         }
-        if (!setShape || params[0] < '1' || params[0] > '5') return refused;
+        // A write carries the text as typed, 1 to 50 characters; the memory keeps it padded.
+        if (!settable(code) || params.size() < 2 || params.size() > 1 + kKeyerTextLength ||
+            params[0] < '1' || params[0] > '5') {
+            return refused;
+        }
         const int memory = params[0] - '0';
         if (!setKeyerText(memory, params.substr(1), nullptr)) return refused;
         put("km_last", memory);

@@ -29,6 +29,7 @@
 #include "widgets/ShortcutKeyPress.h"
 #include "windows/PortDialogs.h"
 #include "windows/UtilityDialogs.h"
+#include "windows/cw/CwWindow.h"
 #include "windows/playback/PlaybackWindow.h"
 #include "windows/repeater/RepeaterWindow.h"
 
@@ -444,6 +445,7 @@ bool FrontPanelWindow::available(PanelWindow window) const {
         case PanelWindow::Connecting:
         case PanelWindow::MenuList:
         case PanelWindow::Playback:
+        case PanelWindow::Cw:
         case PanelWindow::Repeater:
             return true;
         default:
@@ -477,6 +479,9 @@ bool FrontPanelWindow::openWindow(PanelWindow window, int) {
             break;
         case PanelWindow::Playback:
             d = new PlaybackWindow(*this, this);
+            break;
+        case PanelWindow::Cw:
+            d = new CwWindow(*this, this);
             break;
         case PanelWindow::Repeater:
             d = new RepeaterWindow(*this, this);

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 #include "state/RadioState.h"
 #include "support/QtWait.h"
 #include "support/TempDir.h"
+#include "windows/cw/CwWindow.h"
 #include "windows/playback/PlaybackWindow.h"
 #include "windows/repeater/RepeaterWindow.h"
 
@@ -70,7 +72,7 @@ class PanelE2eOptionWindows : public ::testing::Test {
     }
     // Waits until the radio received every frame of `frames`, in that order among the others;
     // the frames that came meanwhile are dropped.
-    bool received(const std::vector<std::string>& frames) {
+    bool receivedInOrder(const std::vector<std::string>& frames) {
         std::vector<std::string> seen;
         size_t next = 0;
         const bool ok = runUntil([&] {
@@ -88,7 +90,7 @@ class PanelE2eOptionWindows : public ::testing::Test {
         }
         return ok;
     }
-    bool received(const std::string& frame) { return received(std::vector<std::string>{frame}); }
+    bool received(const std::string& frame) { return receivedInOrder({frame}); }
 
     void connect() {
         const HitRect* r = controlRect(control::kCom);
@@ -217,8 +219,122 @@ TEST_F(PanelE2eOptionWindows, PlaybackButtonsRecordAndPlayAndTheIndicatorsFollow
     w->button(PlaybackRow::AudioPlay, "PLAY")->click();
     w->button(PlaybackRow::AudioPlay, "STOP")->click();
     w->button(PlaybackRow::AudioPlay, "STOP")->click();
-    EXPECT_TRUE(received({"LM11;", "LM10;", "PB11;", "PB10;", "PB10;"}));
+    EXPECT_TRUE(receivedInOrder({"LM11;", "LM10;", "PB11;", "PB10;", "PB10;"}));
     closeByPanel(w, PanelWindow::Playback);
+}
+
+TEST_F(PanelE2eOptionWindows, CwReadsTheMemoriesPlaysThemAndWritesFilteredTexts) {
+    const std::string texts[5] = {"CQ CQ DE N0CALL", "TU 73", "", "QRZ?", "5NN TU"};
+    for (int m = 1; m <= 5; ++m)
+        ASSERT_TRUE(radio_->setKeyerText(m, texts[m - 1]));
+    connect();
+    auto* w = openFromMenu<CwWindow>("CW", PanelWindow::Cw);
+    ASSERT_NE(w, nullptr);
+    // Waiting for the answers: nothing to press, nothing to edit.
+    EXPECT_FALSE(w->ready());
+    EXPECT_TRUE(w->textBox(1)->isReadOnly());
+    EXPECT_FALSE(w->writeButton(1)->isEnabled());
+    EXPECT_TRUE(receivedInOrder({"KM1;", "KM2;", "KM3;", "KM4;", "KM5;"}));
+    ASSERT_TRUE(runUntil([&] { return w->ready(); }));
+    EXPECT_FALSE(w->readyTimerActive());
+    for (int m = 1; m <= 5; ++m) {
+        EXPECT_EQ(w->textBox(m)->text().toStdString(), texts[m - 1]) << m;
+        EXPECT_FALSE(w->textBox(m)->isReadOnly());
+    }
+    EXPECT_TRUE(w->messagePlayButton(1)->hasFocus());
+
+    w->messagePlayButton(2)->click();
+    w->textPlayButton(5)->click();
+    EXPECT_TRUE(receivedInOrder({"KY2;", "KYA;"}));
+
+    // Typed: lower case has no effect; "}" and upper case go in.
+    KeyerTextEdit* box = w->textBox(3);
+    box->setFocus();
+    QTest::keyClicks(box, "abcDE}xyz 5");
+    EXPECT_EQ(box->text().toStdString(), "DE} 5");
+    w->writeButton(3)->click();
+    EXPECT_TRUE(received("KM3DE} 5;"));
+    EXPECT_TRUE(runUntil([&] { return radio_->keyerText(3).substr(0, 6) == "DE} 5 "; }));
+
+    // Ten thousand pasted characters: the box keeps 50 it can hold, the write stays in bounds.
+    std::string junk;
+    for (int i = 0; i < 10000; ++i)
+        junk.push_back(static_cast<char>(" abc;DEF}{~\\t1?"[i % 15]));
+    QApplication::clipboard()->setText(QString::fromLatin1(junk));
+    box = w->textBox(4);
+    box->selectAll();
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    const std::string pasted = box->text().toStdString();
+    EXPECT_EQ(pasted.size(), 50u);
+    EXPECT_EQ(pasted.substr(0, 15), " DEF}\\1? DEF}\\1");
+    w->writeButton(4)->click();
+    EXPECT_TRUE(received("KM4" + pasted + ";"));
+    EXPECT_TRUE(runUntil([&] { return radio_->keyerText(4) == pasted; }));
+    // An empty box writes nothing.
+    w->textBox(5)->clear();
+    w->writeButton(5)->click();
+
+    // A memory changed on the transceiver fills its own box only.
+    ASSERT_TRUE(radio_->setKeyerText(1, "TEST"));
+    EXPECT_TRUE(runUntil([&] { return w->textBox(1)->text() == QStringLiteral("TEST"); }));
+    EXPECT_EQ(w->textBox(2)->text().toStdString(), texts[1]);
+    EXPECT_TRUE(w->textBox(5)->text().isEmpty());
+    closeByPanel(w, PanelWindow::Cw);
+    for (const std::string& f : takeReceived())
+        EXPECT_NE(f.substr(0, 3), "KM5") << f;
+}
+
+TEST_F(PanelE2eOptionWindows, CwBecomesUsableWhenTheAnswersDoNotCome) {
+    ASSERT_TRUE(radio_->setKeyerText(2, "DE N0CALL"));
+    connect();
+    radio_->silence(60000);
+    auto* w = openFromMenu<CwWindow>("CW", PanelWindow::Cw);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->readyTimerActive());
+    ASSERT_TRUE(runUntil([&] { return w->ready(); }));
+    // What the state held, here the texts read when the link came up.
+    EXPECT_EQ(w->textBox(2)->text().toStdString(), "DE N0CALL");
+    EXPECT_TRUE(w->writeButton(2)->isEnabled());
+    closeByPanel(w, PanelWindow::Cw);
+}
+
+// Keys pressed inside the windows reach the shortcut keys first (F2 is bound to a frequency).
+TEST_F(PanelE2eOptionWindows, ShortcutKeysWorkFromInsideEveryWindow) {
+    connect();
+    auto* cw = openFromMenu<CwWindow>("CW", PanelWindow::Cw);
+    ASSERT_NE(cw, nullptr);
+    ASSERT_TRUE(runUntil([&] { return cw->ready(); }));
+    cw->textBox(1)->setText(QStringLiteral("AB"));
+    QTest::keyClick(cw->textBox(1), Qt::Key_F2);
+    EXPECT_TRUE(received("FA14250000;"));
+    EXPECT_EQ(cw->textBox(1)->text().toStdString(), "AB");
+    // The next key is taken once this macro has ended.
+    ASSERT_TRUE(runUntil([&] { return !panel_->macroRunning(); }));
+    closeByPanel(cw, PanelWindow::Cw);
+
+    auto* repeater = openFromMenu<RepeaterWindow>("Repeater", PanelWindow::Repeater);
+    ASSERT_NE(repeater, nullptr);
+    repeater->button("Freq")->click();
+    ASSERT_NE(repeater->toneList(), nullptr);
+    ASSERT_TRUE(radio_->setField("fa", 7000000));
+    takeReceived();
+    QTest::keyClick(repeater->toneList()->list(), Qt::Key_F2);
+    EXPECT_TRUE(received("FA14250000;"));
+    ASSERT_TRUE(runUntil([&] { return !panel_->macroRunning(); }));
+    // OK without a selection asks for no tone.
+    repeater->toneList()->okButton()->click();
+    settle(300);
+    for (const std::string& f : takeReceived())
+        EXPECT_NE(f.substr(0, 2), "CN") << f;
+    closeByPanel(repeater, PanelWindow::Repeater);
+
+    auto* playback = openFromMenu<PlaybackWindow>("Playback", PanelWindow::Playback);
+    ASSERT_NE(playback, nullptr);
+    ASSERT_TRUE(radio_->setField("fa", 7000000));
+    takeReceived();
+    QTest::keyClick(playback->button(PlaybackRow::VoiceRec, "Ch-1"), Qt::Key_F2);
+    EXPECT_TRUE(received("FA14250000;"));
+    closeByPanel(playback, PanelWindow::Playback);
 }
 
 }  // namespace

@@ -491,6 +491,11 @@ TEST(RadioModelTest, KeyerMemoriesHoldFiftyCharacters) {
     EXPECT_FALSE(radio.setKeyerText(4, std::string(51, 'X'), nullptr));
     EXPECT_FALSE(radio.setKeyerText(6, "X", nullptr));
     EXPECT_EQ(radio.keyerText(4), "TEST" + std::string(46, ' '));
+
+    // A write carries the text as typed; the memory holds it padded.
+    EXPECT_EQ(joined(radio.handle("KM3ABC;")), "KM3ABC" + std::string(47, ' ') + ";");
+    EXPECT_EQ(radio.keyerText(3), "ABC" + std::string(47, ' '));
+    EXPECT_EQ(joined(radio.handle("KM3" + std::string(51, 'X') + ";")), "?;");
 }
 
 TEST(RadioModelTest, FieldChangesFromTheRadioSideAreReportedOnlyWithAutoInformation) {
