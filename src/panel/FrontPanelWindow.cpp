@@ -32,6 +32,7 @@
 #include "windows/cw/CwWindow.h"
 #include "windows/playback/PlaybackWindow.h"
 #include "windows/repeater/RepeaterWindow.h"
+#include "windows/rotator/RotatorWindow.h"
 
 namespace zep {
 
@@ -447,6 +448,7 @@ bool FrontPanelWindow::available(PanelWindow window) const {
         case PanelWindow::Playback:
         case PanelWindow::Cw:
         case PanelWindow::Repeater:
+        case PanelWindow::Rotator:
             return true;
         default:
             return false;
@@ -485,6 +487,9 @@ bool FrontPanelWindow::openWindow(PanelWindow window, int) {
             break;
         case PanelWindow::Repeater:
             d = new RepeaterWindow(*this, this);
+            break;
+        case PanelWindow::Rotator:
+            d = new RotatorWindow(*this, this);
             break;
         default:
             return false;

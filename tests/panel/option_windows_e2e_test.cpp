@@ -25,6 +25,7 @@
 #include "windows/cw/CwWindow.h"
 #include "windows/playback/PlaybackWindow.h"
 #include "windows/repeater/RepeaterWindow.h"
+#include "windows/rotator/RotatorWindow.h"
 
 namespace zep {
 namespace {
@@ -296,6 +297,65 @@ TEST_F(PanelE2eOptionWindows, CwBecomesUsableWhenTheAnswersDoNotCome) {
     EXPECT_EQ(w->textBox(2)->text().toStdString(), "DE N0CALL");
     EXPECT_TRUE(w->writeButton(2)->isEnabled());
     closeByPanel(w, PanelWindow::Cw);
+}
+
+TEST_F(PanelE2eOptionWindows, RotatorTurnsWhileHeldChangesSpeedAndShowsTheOverlapInRed) {
+    ASSERT_TRUE(radio_->setField("ro_p2", 340));
+    ASSERT_TRUE(radio_->setField("ro_p3", 50));
+    connect();
+    auto* w = openFromMenu<RotatorWindow>("Rotator", PanelWindow::Rotator);
+    ASSERT_NE(w, nullptr);
+    // The panel polls the rotator while the window is open.
+    EXPECT_TRUE(panel_->timerActive(20));
+    EXPECT_TRUE(receivedInOrder({"RO;", "RO;"}));
+    ASSERT_TRUE(runUntil([&] { return text(w->directionLabel()) == "340"; }));
+    const QColor orange(255, 128, 0), red(255, 0, 0);
+    EXPECT_EQ(w->directionLabel()->textColour(), orange);
+    EXPECT_EQ(text(w->speedLabel()), "50%");
+    EXPECT_EQ(w->compass()->heading().needleDegrees, 340);
+
+    // CW held: the rotator turns past north into the overlap, shown in red.
+    QTest::mousePress(w->cwButton(), Qt::LeftButton);
+    EXPECT_TRUE(received("RO2;"));
+    ASSERT_TRUE(runUntil([&] { return radio_->field("ro_p2").value_or(0) >= 380; }));
+    QTest::mouseRelease(w->cwButton(), Qt::LeftButton);
+    EXPECT_TRUE(received("RO0;"));
+    ASSERT_TRUE(runUntil([&] { return w->directionLabel()->textColour() == red; }));
+    const int64_t stopped = radio_->field("ro_p2").value_or(0);
+    ASSERT_TRUE(
+        runUntil([&] { return text(w->directionLabel()) == std::to_string(stopped - 360); }));
+    EXPECT_TRUE(w->compass()->heading().overlap);
+    EXPECT_EQ(w->compass()->heading().needleDegrees, stopped - 360);
+
+    // FAST held asks again and again; SLOW once; each answer shows the new speed.
+    QTest::mousePress(w->fastButton(), Qt::LeftButton);
+    EXPECT_TRUE(receivedInOrder({"RO4;", "RO4;", "RO4;"}));
+    ASSERT_TRUE(runUntil([&] { return radio_->field("ro_p3") == 100; }));
+    QTest::mouseRelease(w->fastButton(), Qt::LeftButton);
+    ASSERT_TRUE(runUntil([&] { return text(w->speedLabel()) == "100%"; }));
+    takeReceived();
+    QTest::mouseClick(w->slowButton(), Qt::LeftButton);
+    EXPECT_TRUE(received("RO3;"));
+    ASSERT_TRUE(runUntil([&] { return text(w->speedLabel()) == "90%"; }));
+    settle(300);
+    for (const std::string& f : takeReceived())
+        EXPECT_EQ(f, "RO;") << "only the poll after the release";
+
+    // CCW back below north: orange again.
+    QTest::mousePress(w->ccwButton(), Qt::LeftButton);
+    EXPECT_TRUE(received("RO1;"));
+    ASSERT_TRUE(runUntil([&] { return radio_->field("ro_p2").value_or(450) < 300; }));
+    QTest::mouseRelease(w->ccwButton(), Qt::LeftButton);
+    EXPECT_TRUE(received("RO0;"));
+    ASSERT_TRUE(runUntil([&] { return w->directionLabel()->textColour() == orange; }));
+
+    closeByPanel(w, PanelWindow::Rotator);
+    EXPECT_FALSE(panel_->timerActive(20));
+    settle(300);
+    takeReceived();
+    settle(300);
+    for (const std::string& f : takeReceived())
+        EXPECT_NE(f, "RO;") << "no poll once the window is closed";
 }
 
 // Keys pressed inside the windows reach the shortcut keys first (F2 is bound to a frequency).

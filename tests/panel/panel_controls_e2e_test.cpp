@@ -267,8 +267,8 @@ TEST_F(PanelE2eControls, DialsDigitsAndKeypadTuneTheTransceiver) {
 }
 
 TEST_F(PanelE2eControls, CommandsOfWindowsNotInThisBuildStayGrey) {
-    // The equaliser and some option windows of the "Option" menu are not part of this build.
-    const std::vector<std::string> missing = {"Rotator", "Prmtrc", "P-Prmtrc"};
+    // The equaliser is not part of this build.
+    const std::vector<std::string> missing = {"Prmtrc", "P-Prmtrc"};
     auto checkBar = [&](bool busy) {
         for (QAction* menu : panel_->menuBar()->actions()) {
             for (QAction* a : menu->menu()->actions()) {
