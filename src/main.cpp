@@ -184,6 +184,7 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     zep::RadioSharing sharing(cl.rigctldRaw);
     startSharing(cl, sharing);
     options.sharing = &sharing;
+    if (cl.openWindow) options.openWindow = *cl.openWindow;
     int result = 0;
     {
         zep::FrontPanelWindow panel(options);

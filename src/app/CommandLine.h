@@ -22,6 +22,8 @@ struct CommandLine {
     std::optional<std::string> skin;
     std::optional<ListenAddress> rigctld;  // share the radio over the network, this run
     bool rigctldRaw = false;               // let network clients send raw commands
+    // An option window to open once the panel is up: "CW", "Playback", "Rotator", "Repeater".
+    std::optional<std::string> openWindow;
 };
 
 // Parses the program's arguments (without the program name). On a mistake returns nullopt

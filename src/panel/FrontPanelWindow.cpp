@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QThread>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -54,6 +55,8 @@ class WindowMessageEvent final : public QEvent {
 };
 
 constexpr const char* kCaption = "ZEP for Orvane";
+// How long an option window opened for a screenshot runs before it is saved.
+constexpr int kWindowScreenshotDelayMs = 2000;
 
 }  // namespace
 
@@ -398,10 +401,48 @@ void FrontPanelWindow::peakHoldEnded() {
     painter_->peakHoldEnded();
 }
 
+// Chooses the menu command of the option window asked for on the command line; true when
+// its window is open.
+bool FrontPanelWindow::openAskedWindow() {
+    struct Command {
+        const char* name;
+        int id;
+        PanelWindow window;
+    };
+    static constexpr Command kCommands[] = {
+        {"CW", menu_command::kCw, PanelWindow::Cw},
+        {"Playback", menu_command::kPlayback, PanelWindow::Playback},
+        {"Rotator", menu_command::kRotator, PanelWindow::Rotator},
+        {"Repeater", menu_command::kRepeater, PanelWindow::Repeater},
+    };
+    for (const Command& c : kCommands) {
+        if (options_.openWindow != c.name) continue;
+        if (!controls_.windowOpen(c.window)) controls_.menuCommand(c.id);
+        return dialog(c.window) != nullptr;
+    }
+    return false;
+}
+
 void FrontPanelWindow::maybeTakeScreenshot() {
-    if (options_.screenshotPath.empty() || screenshotTaken_ || !startupPainted_) return;
+    if (!startupPainted_ || screenshotTaken_) return;
     if (options_.connect && linkState() != LinkState::Running) return;
+    const bool window = !options_.openWindow.empty() && openAskedWindow();
+    if (options_.screenshotPath.empty()) {
+        screenshotTaken_ = true;  // nothing more to do here
+        return;
+    }
     screenshotTaken_ = true;
+    if (window) {
+        // The window shows the answers to its first reads before it is saved.
+        const std::string path = options_.screenshotPath;
+        QTimer::singleShot(kWindowScreenshotDelayMs, this, [this, path] {
+            for (const QPointer<QDialog>& d : dialogs_) {
+                if (d) d->grab().save(QString::fromStdString(path), "PNG");
+            }
+            close();
+        });
+        return;
+    }
     // Everything the running link reported so far is drawn first.
     painter_->fullRedraw();
     canvas_.save(QString::fromStdString(options_.screenshotPath), "PNG");

@@ -39,6 +39,7 @@ struct PanelOptions {
     std::string screenshotPath;       // save the panel there once drawn, then quit
     std::string skinDirectory;        // pictures from this folder instead of the built-in ones
     RadioSharing* sharing = nullptr;  // the rigctld server the Setup menu turns on and off
+    std::string openWindow;           // the "Option" menu command to choose once the panel is up
 };
 
 // The main window: a menu bar over the 1024 x 335 front panel. It is the main window of the
@@ -106,6 +107,7 @@ class FrontPanelWindow final : public QWidget,
     void chooseSharing(QAction* entry, bool on);
     void showSplash();
     void maybeTakeScreenshot();
+    bool openAskedWindow();
     void showText(const char* text);
 
     // PanelHost.

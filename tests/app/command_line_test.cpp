@@ -10,10 +10,10 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    const auto cl =
-        parseCommandLine({"--headless", "--port", "/dev/ttyUSB1", "--baud", "38400", "--connect",
-                          "--state-dump", "s.json", "--screenshot", "p.png", "--skin", "/tmp/skin"},
-                         error);
+    const auto cl = parseCommandLine(
+        {"--headless", "--port", "/dev/ttyUSB1", "--baud", "38400", "--connect", "--state-dump",
+         "s.json", "--screenshot", "p.png", "--skin", "/tmp/skin", "--open", "Rotator"},
+        error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
     EXPECT_TRUE(cl->connect);
@@ -23,6 +23,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->stateDump, "s.json");
     EXPECT_EQ(cl->screenshot, "p.png");
     EXPECT_EQ(cl->skin, "/tmp/skin");
+    EXPECT_EQ(cl->openWindow, "Rotator");
 }
 
 TEST(CommandLine, SharesOnLoopbackUnlessAnAddressIsNamed) {
@@ -51,6 +52,8 @@ TEST(CommandLine, RefusesMistakesWithAReason) {
         {"--port"},
         {"--state-dump", ""},
         {"--frobnicate"},
+        {"--open", "Equaliser"},
+        {"--open"},
         {"--simulate", "--port", "/dev/ttyS0"},
         {"--rigctld"},
         {"--rigctld", "radio.local:4532"},
