@@ -34,6 +34,7 @@
 #include "windows/playback/PlaybackWindow.h"
 #include "windows/repeater/RepeaterWindow.h"
 #include "windows/rotator/RotatorWindow.h"
+#include "windows/equaliser/EqualiserWindow.h"
 
 namespace zep {
 
@@ -490,6 +491,7 @@ bool FrontPanelWindow::available(PanelWindow window) const {
         case PanelWindow::Cw:
         case PanelWindow::Repeater:
         case PanelWindow::Rotator:
+        case PanelWindow::Equaliser:
             return true;
         default:
             return false;
@@ -498,7 +500,7 @@ bool FrontPanelWindow::available(PanelWindow window) const {
 
 // An option window is a HostedWindow: it gets its case here and in available(); the panel
 // controls keep its open flag, the menu bar and the forwarding of its display updates.
-bool FrontPanelWindow::openWindow(PanelWindow window, int) {
+bool FrontPanelWindow::openWindow(PanelWindow window, int set) {
     if (shutDown_) return false;
     QDialog* d = nullptr;
     switch (window) {
@@ -531,6 +533,9 @@ bool FrontPanelWindow::openWindow(PanelWindow window, int) {
             break;
         case PanelWindow::Rotator:
             d = new RotatorWindow(*this, this);
+            break;
+        case PanelWindow::Equaliser:
+            d = new EqualiserWindow(*this, set, this);
             break;
         default:
             return false;

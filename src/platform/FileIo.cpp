@@ -67,7 +67,9 @@ bool writeFileAtomically(const fs::path& path, const std::string& content) {
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tmp.c_str(), path.c_str()) == 0;
     if (!ok) {
+        const int why = errno;
         ::unlink(tmp.c_str());
+        errno = why;
         return false;
     }
     // Make the rename itself survive a crash.

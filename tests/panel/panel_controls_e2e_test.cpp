@@ -266,16 +266,14 @@ TEST_F(PanelE2eControls, DialsDigitsAndKeypadTuneTheTransceiver) {
     EXPECT_TRUE(runUntil([] { return radioState().fa.get() == 14250000; }));
 }
 
-TEST_F(PanelE2eControls, CommandsOfWindowsNotInThisBuildStayGrey) {
-    // The equaliser is not part of this build.
-    const std::vector<std::string> missing = {"Prmtrc", "P-Prmtrc"};
+TEST_F(PanelE2eControls, MenuCommandsWaitWhileAWindowIsOpen) {
+    // Every window is part of the build: each command is there while the panel is free, and
+    // only "Exit" while a window keeps it busy.
     auto checkBar = [&](bool busy) {
         for (QAction* menu : panel_->menuBar()->actions()) {
             for (QAction* a : menu->menu()->actions()) {
                 const std::string text = a->text().toStdString();
-                const bool absent =
-                    std::find(missing.begin(), missing.end(), text) != missing.end();
-                EXPECT_EQ(a->isEnabled(), text == "Exit" || (!busy && !absent)) << text;
+                EXPECT_EQ(a->isEnabled(), text == "Exit" || !busy) << text;
             }
         }
     };
