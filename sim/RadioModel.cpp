@@ -712,11 +712,19 @@ RadioModel::Outcome RadioModel::special(const std::string& code, std::string_vie
     }
     if (code == "PE") {
         int band = 0, kind = 0;
-        if (params.size() == 3 && (params[0] == '0' || params[0] == '2') &&
-            parseIndex(params[1], 3, band) && parseIndex(params[2], 3, kind)) {
-            return read((params[0] == '2' ? 9 : 0) + 3 * band + kind);
+        if ((params.size() != 3 && params.size() != 6) || (params[0] != '0' && params[0] != '2') ||
+            !parseIndex(params[1], 3, band) || !parseIndex(params[2], 3, kind)) {
+            return refused;
         }
-        return refused;
+        const int set = params[0] == '2' ? 1 : 0;
+        if (params.size() == 3) return read(9 * set + 3 * band + kind);
+        // A set: three digits, or for the level a sign and two digits ("000" for 0).
+        const std::string_view value = params.substr(3);
+        const bool signedValue = kind == 1 && (value[0] == '+' || value[0] == '-');
+        if (!parseDigits(signedValue ? value.substr(1) : value, v)) return refused;
+        if (value[0] == '-') v = -v;
+        if (!put(peName(set, band, kind), v)) return refused;
+        return report(9 * set + 3 * band + kind);
     }
     // CW, PB, LM and the rest have table rows; anything else here has no reads.
     return refused;

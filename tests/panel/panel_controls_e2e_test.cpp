@@ -33,6 +33,8 @@
 #include "support/TempDir.h"
 #include "widgets/ColouredControls.h"
 #include "windows/UtilityDialogs.h"
+#include "windows/equaliser/EqualiserGraph.h"
+#include "windows/equaliser/EqualiserWindow.h"
 #include "windows/menulist/MenuListRules.h"
 #include "windows/menulist/MenuListWindow.h"
 #include "windows/menulist/MenuSettingWindows.h"
@@ -61,6 +63,7 @@ class PanelE2eControls : public ::testing::Test {
         dir_.write("CommoFiles/CommSetting.csv", "1,38400,0\n");
         sim::SimOptions quiet;
         quiet.liveMotion = false;
+        quiet.optionId = optionId_;
         radio_ = std::make_unique<sim::SimulatedTransceiver>(quiet);
         ASSERT_TRUE(radio_->start());
         setLinkState(LinkState::NoLink);
@@ -124,6 +127,7 @@ class PanelE2eControls : public ::testing::Test {
         takeReceived();
     }
 
+    int optionId_ = 0;  // the radio's extended identity; 0: none told
     test::TempDir dir_;
     std::unique_ptr<test::CurrentDirGuard> cwd_;
     std::unique_ptr<sim::SimulatedTransceiver> radio_;
@@ -496,6 +500,108 @@ TEST_F(PanelE2eControls, OpenWindowGreysTheMenuBarAndBlocksTheKeys) {
     EXPECT_TRUE(comSelect->isEnabled());
     click(57);
     EXPECT_TRUE(received("BS05;"));
+}
+
+// The equaliser on the simulated transceiver: opened with the radio's values, a step reaches
+// the radio and changes the curve, a saved file loads back the same nine values.
+class PanelE2eEqualiser : public PanelE2eControls {
+  protected:
+    EqualiserWindow* openEqualiser(int command) {
+        panel_->controls().menuCommand(command);
+        auto* w = dynamic_cast<EqualiserWindow*>(panel_->dialog(PanelWindow::Equaliser));
+        if (w == nullptr) return nullptr;
+        w->setMessagePresenter([this](const QString&) { messages_.push_back(-1); });
+        w->setFileChooser([this](bool, const QString&) { return chosen_; });
+        return w;
+    }
+    static void press(PressButton* b) {
+        QTest::mousePress(b, Qt::LeftButton);
+        QTest::mouseRelease(b, Qt::LeftButton);
+    }
+    void setMenu(int first, const eq::Values& v) {
+        for (int k = 0; k < eq::kParams; ++k)
+            ASSERT_TRUE(radio_->setMenuValue(first + k, v[static_cast<size_t>(k)]));
+    }
+    bool radioHas(int first, const eq::Values& v) {
+        return runUntil([&] {
+            for (int k = 0; k < eq::kParams; ++k)
+                if (radio_->menuValue(first + k) != v[static_cast<size_t>(k)]) return false;
+            return true;
+        });
+    }
+
+    QString chosen_;
+};
+
+class PanelE2eEqualiserPe : public PanelE2eEqualiser {
+  protected:
+    PanelE2eEqualiserPe() { optionId_ = 1; }
+};
+
+TEST_F(PanelE2eEqualiser, ExModeOpensWithTheRadiosValuesStepsAndLoadsASavedFileBack) {
+    // Item 125 on: FREQ, LEVEL and BWTH of the three bands of "PRMTRC".
+    const eq::Values start = {3, -7, 4, 2, 0, 1, 18, 10, 9};
+    setMenu(125, start);
+    connect();
+    EqualiserWindow* w = openEqualiser(menu_command::kPrmtrc);
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->peMode());
+    ASSERT_TRUE(runUntil([&] { return w->pending() == 0; }));
+    EXPECT_EQ(w->values(), start);
+    EXPECT_EQ(w->valueLabel(6)->text().toStdString(), "3200 Hz");
+
+    const QImage before = w->graph()->surface().copy();
+    press(w->button(10));  // band 1 LEVEL + 1
+    EXPECT_TRUE(received("EX126-06;"));
+    EXPECT_TRUE(runUntil([&] { return radio_->menuValue(126) == -6; }));
+    ASSERT_TRUE(runUntil([&] { return w->values()[1] == -6; }));
+    EXPECT_NE(w->graph()->surface(), before);
+
+    chosen_ = QString::fromStdString((dir_.path() / "set.pef").string());
+    press(w->button(EqualiserWindow::kFileSave));
+    press(w->button(5));   // band 1 FREQ - 1
+    press(w->button(21));  // band 3 BWTH - 1
+    const eq::Values saved = {3, -6, 4, 2, 0, 1, 18, 10, 9};
+    ASSERT_TRUE(runUntil([&] { return w->values()[0] == 2 && w->values()[8] == 8; }));
+    press(w->button(EqualiserWindow::kFileLoad));
+    EXPECT_TRUE(radioHas(125, saved));
+    EXPECT_TRUE(runUntil([&] { return w->values() == saved && w->pending() == 0; }));
+    EXPECT_TRUE(messages_.empty());
+
+    press(w->button(EqualiserWindow::kExit));
+    EXPECT_TRUE(runUntil([&] { return !panel_->controls().windowOpen(PanelWindow::Equaliser); }));
+}
+
+TEST_F(PanelE2eEqualiserPe, PeModeReadsTheSetStepsAndCancelsBack) {
+    // Item 134 on: the same for "P-PRMTRC".
+    const eq::Values start = {1, 10, 2, 9, -20, 10, 0, 3, 1};
+    setMenu(134, start);
+    connect();
+    EqualiserWindow* w = openEqualiser(menu_command::kPPrmtrc);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->peMode());
+    ASSERT_TRUE(runUntil([&] { return w->pending() == 0; }));
+    EXPECT_EQ(w->values(), start);
+
+    press(w->button(9));  // band 3 FREQ - 1: already off, nothing
+    press(w->button(8));  // band 3 FREQ + 1
+    EXPECT_TRUE(received("PE220001;"));
+    press(w->button(13));  // band 2 LEVEL - 1: already -20, nothing
+    press(w->button(12));  // band 2 LEVEL + 1
+    EXPECT_TRUE(received("PE211-19;"));
+    const eq::Values stepped = {1, 10, 2, 9, -19, 10, 1, 3, 1};
+    EXPECT_TRUE(radioHas(134, stepped));
+    ASSERT_TRUE(runUntil([&] { return w->values() == stepped; }));
+
+    press(w->button(EqualiserWindow::kCancel));
+    EXPECT_TRUE(received("PE211-20;"));
+    EXPECT_TRUE(radioHas(134, start));
+    EXPECT_TRUE(runUntil([&] { return w->values() == start && w->pending() == 0; }));
+    EXPECT_EQ(w->baseline(), start);
+
+    press(w->button(EqualiserWindow::kExit));
+    EXPECT_TRUE(received("EX142;"));
+    EXPECT_TRUE(runUntil([&] { return !panel_->controls().windowOpen(PanelWindow::Equaliser); }));
 }
 
 }  // namespace

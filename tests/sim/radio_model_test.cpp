@@ -293,6 +293,32 @@ TEST(RadioModelTest, SetsApplySilentlyWithoutAutoInformation) {
     EXPECT_EQ(radio.keyerText(2), kKeyerSet.substr(3, 50));
 }
 
+TEST(RadioModelTest, EqualiserSetsApplyToTheMenuItemsAndAreReported) {
+    RadioModel radio = withAutoInformation();
+    const struct {
+        const char* frame;
+        const char* report;  // "?;" when refused
+        const char* field;
+        int64_t value;
+    } sets[] = {
+        {"PE000003;", "PE000003;", "pe[0][0][0]", 3},
+        {"PE221-12;", "PE221-12;", "pe[1][2][1]", -12},
+        {"PE011+05;", "PE011+05;", "pe[0][1][1]", 5},
+        {"PE011000;", "PE011+00;", "pe[0][1][1]", 0},
+        {"PE212010;", "PE212010;", "pe[1][1][2]", 10},
+        {"PE000008;", "?;", "pe[0][0][0]", 3},  // band 1 has no index 8
+        {"PE001+11;", "?;", "pe[0][0][1]", 5},  // above +10 dB
+        {"PE100003;", "?;", "pe[0][0][0]", 3},  // no such set
+        {"PE0000x3;", "?;", "pe[0][0][0]", 3},
+    };
+    for (const auto& c : sets) {
+        EXPECT_EQ(joined(radio.handle(c.frame)), c.report) << c.frame;
+        EXPECT_EQ(fieldOf(radio, c.field), c.value) << c.frame;
+    }
+    // Item 126 is the first set's band 1 level.
+    EXPECT_EQ(radio.menuValue(126), 5);
+}
+
 TEST(RadioModelTest, ModeKeysSetTheSelectedBandsModeAndFlipSidebands) {
     RadioModel radio = withAutoInformation();
     const struct {
