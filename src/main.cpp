@@ -25,6 +25,7 @@
 #ifdef ZEP_WITH_GUI
 #include <QApplication>
 
+#include "panel/ControlTables.h"
 #include "panel/FrontPanelWindow.h"
 #endif
 

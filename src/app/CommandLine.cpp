@@ -50,8 +50,9 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
         } else if (a == "--open") {
             if (!value(cl.openWindow)) return std::nullopt;
             const auto& w = *cl.openWindow;
-            if (w != "CW" && w != "Playback" && w != "Rotator" && w != "Repeater") {
-                error = "--open takes CW, Playback, Rotator or Repeater";
+            if (w != "CW" && w != "Playback" && w != "Rotator" && w != "Repeater" &&
+                w != "Prmtrc" && w != "P-Prmtrc") {
+                error = "--open takes CW, Playback, Rotator, Repeater, Prmtrc or P-Prmtrc";
                 return std::nullopt;
             }
         } else if (a == "--baud") {
@@ -90,8 +91,9 @@ const char* usageText() {
            "  --rigctld [ADDR:]PORT  share the radio with rigctld clients (address default\n"
            "                      127.0.0.1; name another to listen beyond this machine)\n"
            "  --rigctld-raw       let those clients send raw commands (w, W)\n"
-           "  --open WINDOW       open the option window CW, Playback, Rotator or Repeater\n"
-           "                      (with --screenshot: save that window instead of the panel)\n"
+           "  --open WINDOW       open the option window CW, Playback, Rotator, Repeater, Prmtrc\n"
+           "                      or P-Prmtrc (with --screenshot: save that window instead of\n"
+           "                      the panel)\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }

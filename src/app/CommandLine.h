@@ -22,7 +22,8 @@ struct CommandLine {
     std::optional<std::string> skin;
     std::optional<ListenAddress> rigctld;  // share the radio over the network, this run
     bool rigctldRaw = false;               // let network clients send raw commands
-    // An option window to open once the panel is up: "CW", "Playback", "Rotator", "Repeater".
+    // An option window to open once the panel is up: "CW", "Playback", "Rotator", "Repeater",
+    // "Prmtrc" or "P-Prmtrc".
     std::optional<std::string> openWindow;
 };
 

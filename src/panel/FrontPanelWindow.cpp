@@ -31,10 +31,10 @@
 #include "windows/PortDialogs.h"
 #include "windows/UtilityDialogs.h"
 #include "windows/cw/CwWindow.h"
+#include "windows/equaliser/EqualiserWindow.h"
 #include "windows/playback/PlaybackWindow.h"
 #include "windows/repeater/RepeaterWindow.h"
 #include "windows/rotator/RotatorWindow.h"
-#include "windows/equaliser/EqualiserWindow.h"
 
 namespace zep {
 
@@ -415,6 +415,8 @@ bool FrontPanelWindow::openAskedWindow() {
         {"Playback", menu_command::kPlayback, PanelWindow::Playback},
         {"Rotator", menu_command::kRotator, PanelWindow::Rotator},
         {"Repeater", menu_command::kRepeater, PanelWindow::Repeater},
+        {"Prmtrc", menu_command::kPrmtrc, PanelWindow::Equaliser},
+        {"P-Prmtrc", menu_command::kPPrmtrc, PanelWindow::Equaliser},
     };
     for (const Command& c : kCommands) {
         if (options_.openWindow != c.name) continue;

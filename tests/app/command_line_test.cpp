@@ -24,6 +24,12 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->screenshot, "p.png");
     EXPECT_EQ(cl->skin, "/tmp/skin");
     EXPECT_EQ(cl->openWindow, "Rotator");
+    // Every window of the "Option" menu, by its menu name.
+    for (const char* name : {"CW", "Playback", "Rotator", "Repeater", "Prmtrc", "P-Prmtrc"}) {
+        const auto open = parseCommandLine({"--open", name}, error);
+        ASSERT_TRUE(open) << name << ": " << error;
+        EXPECT_EQ(open->openWindow, name);
+    }
 }
 
 TEST(CommandLine, SharesOnLoopbackUnlessAnAddressIsNamed) {
