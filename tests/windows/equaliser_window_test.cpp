@@ -145,6 +145,19 @@ TEST_F(EqualiserWindowTest, UnlinkedStepsChangeValuesLabelsAndCurveLocally) {
     EXPECT_EQ(host.closed, std::vector<uint32_t>{UM_EQUALISER_CLOSED});
 }
 
+TEST_F(EqualiserWindowTest, HoldingAStepButtonRepeatsUpToTheEndOfTheRange) {
+    EqualiserWindow& w = open(0, true, false);
+    ASSERT_EQ(w.values()[2], 4);
+    press(w.button(17), true);  // band 1 BWTH - 1, held
+    EXPECT_EQ(w.values()[2], 3);
+    ASSERT_TRUE(test::waitUntil([&] { return w.values()[2] == 1; }));
+    EXPECT_TRUE(w.button(17)->repeating());
+    press(w.button(17), false);
+    EXPECT_FALSE(w.button(17)->repeating());
+    EXPECT_EQ(w.values()[2], 1);
+    EXPECT_EQ(text(w.valueLabel(2)), "1");
+}
+
 TEST_F(EqualiserWindowTest, LinkedPeModeReadsSendsAndFollowsTheAnswers) {
     EqualiserWindow& w = open(1, true, true);
     EXPECT_EQ(w.windowTitle().toStdString(), "P-Prmtrc");
