@@ -27,7 +27,8 @@ class PressButton : public QPushButton {
 
     explicit PressButton(const QString& text = QString(), QWidget* parent = nullptr);
 
-    // The action code and where presses and releases go.
+    // The action code and where presses and releases go. A button held while its window is
+    // hidden or destroyed reports the release then: an owner that goes first clears the report.
     void setAction(int code, Report report);
     int actionCode() const { return code_; }
 

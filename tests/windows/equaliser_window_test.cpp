@@ -158,6 +158,13 @@ TEST_F(EqualiserWindowTest, HoldingAStepButtonRepeatsUpToTheEndOfTheRange) {
     EXPECT_EQ(text(w.valueLabel(2)), "1");
 }
 
+TEST_F(EqualiserWindowTest, AButtonHeldWhenTheWindowGoesReportsNothingToIt) {
+    EqualiserWindow& w = open(0, true, false);
+    press(w.button(16), true);
+    window.reset();  // the dialog hides the held button as it goes
+    EXPECT_TRUE(host.sent.empty());
+}
+
 TEST_F(EqualiserWindowTest, LinkedPeModeReadsSendsAndFollowsTheAnswers) {
     EqualiserWindow& w = open(1, true, true);
     EXPECT_EQ(w.windowTitle().toStdString(), "P-Prmtrc");

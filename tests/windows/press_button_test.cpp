@@ -31,9 +31,10 @@ void key(QWidget* w, QEvent::Type type, int k, bool autoRepeat = false) {
 
 // A dialog with a default button and the press button under test.
 struct Fixture {
+    // Before the dialog: a button still held when the dialog goes reports its release here.
+    std::vector<Edge> edges;
     QDialog dialog;
     PressButton* button = new PressButton(QStringLiteral("UP"), &dialog);
-    std::vector<Edge> edges;
 
     Fixture() {
         auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);

@@ -75,6 +75,16 @@ EqualiserWindow::EqualiserWindow(WindowHost& host, int set, QWidget* parent)
     redraw();
 }
 
+EqualiserWindow::~EqualiserWindow() {
+    // The dialog hides its buttons after this window's part is gone: a button held now must
+    // not report its release here.
+    for (PressButton* b : buttons_) {
+        if (b == nullptr) continue;
+        b->setAction(b->actionCode(), {});
+        b->setRepeat(0, {});
+    }
+}
+
 void EqualiserWindow::buildLayout() {
     auto* bands = new QHBoxLayout;
     const QIcon up = style()->standardIcon(QStyle::SP_ArrowUp);

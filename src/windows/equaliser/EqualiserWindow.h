@@ -43,6 +43,7 @@ class EqualiserWindow final : public HostedWindow {
 
     // set 0: "PRMTRC", 1: "P-PRMTRC".
     EqualiserWindow(WindowHost& host, int set, QWidget* parent = nullptr);
+    ~EqualiserWindow() override;
 
     void hostMessage(uint32_t id, uintptr_t wParam, intptr_t lParam) override;
 
