@@ -26,6 +26,7 @@ constexpr Entry kStrings[] = {
     {113, "ZEP-Orvane Version  1.43"},
     {114, "Remote front panel for the Orvane transceiver"},
     {115, "Failed to open the port."},
+    {116, "In Hz (14074000), kHz (7074k) or MHz (14.074)."},
 };
 }  // namespace
 

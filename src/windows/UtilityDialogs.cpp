@@ -124,13 +124,16 @@ VfoSetDialog::VfoSetDialog(QWidget* parent) : EntryDialog(parent) {
     setWindowTitle(QStringLiteral("VFO SET"));
 
     auto* prompt = new QLabel(stringText(102), this);
+    auto* units = new QLabel(stringText(116), this);
     auto* range = new QLabel(stringText(103), this);
-    edit_->setMaxLength(kMaxDigits);
-    edit_->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit_));
+    edit_->setMaxLength(kMaxLength);
+    // Digits, one decimal point, and a unit letter at the end.
+    edit_->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*\\.?[0-9]*[kKmM]?")), edit_));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
+    layout->addWidget(units);
     layout->addWidget(range);
     layout->addWidget(edit_);
     layout->addLayout(okCancelRow(this));
@@ -139,7 +142,7 @@ VfoSetDialog::VfoSetDialog(QWidget* parent) : EntryDialog(parent) {
 void VfoSetDialog::appendDigit(int d) {
     if (d < 0 || d > 9) return;
     const QString current = edit_->text();
-    if (current.size() >= kMaxDigits) return;
+    if (current.size() >= kMaxLength) return;
     edit_->setText(current + QString::number(d));
     edit_->end(false);
 }
@@ -153,19 +156,17 @@ QString VfoSetDialog::text() const {
 }
 
 void VfoSetDialog::accept() {
-    const QString entry = edit_->text();
-    if (entry.isEmpty()) {
+    const FrequencyEntry entry = parseFrequencyEntry(edit_->text().toStdString());
+    if (entry.kind == FrequencyEntry::Kind::Empty) {
         reject();
         return;
     }
-    bool ok = false;
-    const qint64 hz = entry.toLongLong(&ok);
-    if (!ok || hz < kMinHz || hz > kMaxHz) {
+    if (entry.kind != FrequencyEntry::Kind::Valid) {
         showRangeMessage();
         return;
     }
     QDialog::accept();
-    sendToMainWindow(UM_KEYPAD_CLOSED, static_cast<uintptr_t>(hz));
+    sendToMainWindow(UM_KEYPAD_CLOSED, static_cast<uintptr_t>(entry.hz));
 }
 
 void VfoSetDialog::reject() {

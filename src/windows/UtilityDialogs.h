@@ -6,6 +6,8 @@
 #include <QString>
 #include <QTimer>
 
+#include "app/FrequencyEntry.h"
+
 class QCloseEvent;
 class QLineEdit;
 class QMessageBox;
@@ -46,18 +48,17 @@ class CommandSendDialog : public EntryDialog {
     char buffer_[kMaxLength + 1] = {};
 };
 
-// "VFO SET": an operating frequency in Hz. A valid OK sends UM_KEYPAD_CLOSED with the frequency;
-// CANCEL and an empty OK send it with 0. An entry out of range shows a message and keeps the
-// window open.
+// "VFO SET": an operating frequency, typed in Hz ("14074000"), MHz ("14.074") or with a k or M
+// suffix ("7074k"). A valid OK sends UM_KEYPAD_CLOSED with the frequency in Hz; CANCEL and an
+// empty OK send it with 0. An entry that is not a frequency in range shows a message and keeps
+// the window open.
 class VfoSetDialog : public EntryDialog {
   public:
-    static constexpr int kMaxDigits = 8;
-    static constexpr int64_t kMinHz = 30000;
-    static constexpr int64_t kMaxHz = 60000000;
+    static constexpr int kMaxLength = kEntryMaxLength;
 
     explicit VfoSetDialog(QWidget* parent = nullptr);
 
-    // A digit typed on the panel's keys; ignored once the edit holds kMaxDigits characters.
+    // A digit typed on the panel's keys; ignored once the edit holds kMaxLength characters.
     void appendDigit(int d);
     // The panel's ENT key: the same as OK.
     void confirm();

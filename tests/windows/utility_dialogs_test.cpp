@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -149,7 +150,10 @@ TEST_F(DialogTest, VfoSetAcceptsOnlyFrequenciesInsideTheRange) {
         {"30000", true, 30000},    {"60000000", true, 60000000},
         {"00030000", true, 30000}, {"14250000", true, 14250000},
         {"29999", false, 0},       {"60000001", false, 0},
-        {"0", false, 0},
+        {"0", false, 0},           {"14.074", true, 14074000},
+        {"7074k", true, 7074000},  {"0.03", true, 30000},
+        {"60.000001", false, 0},   {"7.0740005", false, 0},
+        {"k", false, 0},
     };
     for (const VfoCase& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -180,21 +184,40 @@ TEST_F(DialogTest, VfoSetAcceptsOnlyFrequenciesInsideTheRange) {
     }
 }
 
-TEST_F(DialogTest, VfoSetTakesDigitsOnlyAndIgnoresAPanelDigitBeyondEight) {
+TEST_F(DialogTest, VfoSetTakesDigitsAPointAndAUnitAndIgnoresAPanelDigitBeyondTwelve) {
     VfoSetDialog dialog;
     dialog.show();
-    typeText(dialog.edit(), QStringLiteral("1a4."));
-    EXPECT_EQ(dialog.text(), QStringLiteral("14"));
-    for (int d : {2, 5, 0, 0, 0, 0}) {
+    // Letters other than a final k or M, a second point and anything after the unit are refused.
+    typeText(dialog.edit(), QStringLiteral("1a4.0.7x4k5"));
+    EXPECT_EQ(dialog.text(), QStringLiteral("14.074k"));
+    dialog.edit()->clear();
+
+    for (int d : {1, 4, 2, 5, 0, 0, 0, 0, 0, 0, 0, 0}) {
         dialog.appendDigit(d);
     }
-    EXPECT_EQ(dialog.text(), QStringLiteral("14250000"));
+    EXPECT_EQ(dialog.text(), QStringLiteral("142500000000"));
     dialog.appendDigit(7);
     typeText(dialog.edit(), QStringLiteral("7"));
-    EXPECT_EQ(dialog.text(), QStringLiteral("14250000"));
+    EXPECT_EQ(dialog.text(), QStringLiteral("142500000000"));
 
+    // Panel digits after a typed point build a MHz entry.
+    dialog.edit()->clear();
+    typeText(dialog.edit(), QStringLiteral("14."));
+    for (int d : {2, 5}) {
+        dialog.appendDigit(d);
+    }
     dialog.confirm();
     expectOnlySent(sent(), UM_KEYPAD_CLOSED, 14250000);
+}
+
+TEST_F(DialogTest, VfoSetPromptNamesTheUnits) {
+    VfoSetDialog dialog;
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Please enter the operating frequency.")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("In Hz (14074000), kHz (7074k) or MHz (14.074).")));
 }
 
 TEST_F(DialogTest, VfoSetReportsZeroOnCancelEscapeOrEmptyOk) {
