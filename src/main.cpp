@@ -19,7 +19,6 @@
 #include "platform/HeadlessWindow.h"
 #include "platform/WindowLink.h"
 #include "protocol/LinkState.h"
-#include "serial/SerialPort.h"
 #include "sim/SimulatedTransceiver.h"
 
 #ifdef ZEP_WITH_GUI
@@ -109,13 +108,15 @@ int runHeadless(const zep::CommandLine& cl) {
     std::string lastError;
     int64_t lastErrorMs = 0;
     zep::LinkCore core(noDrawing, [&lastError, &lastErrorMs](const char* text) {
-        std::string line = text ? text : "";
-        const bool portFailure = line == zep::loadString(106);
-        for (auto& c : line) {
-            if (c == '\n') c = ' ';
+        // One line: the box's paragraphs and lines joined by blanks.
+        std::string line;
+        for (const char* c = text ? text : ""; *c != '\0'; ++c) {
+            if (*c != '\n') {
+                line += *c;
+            } else if (!line.empty() && line.back() != ' ') {
+                line += ' ';
+            }
         }
-        const std::string why = zep::SerialPort().lastOpenError();
-        if (portFailure && !why.empty()) line += " (" + why + ")";
         const int64_t now = zep::clock().nowMs();
         if (line == lastError && now - lastErrorMs < 60000) return;
         lastError = line;

@@ -1,5 +1,7 @@
 #include "app/LinkCore.h"
 
+#include "app/ErrorTexts.h"
+
 #include "base/ErrorBox.h"
 #include "base/Flags.h"
 #include "base/Messages.h"
@@ -10,6 +12,7 @@
 #include "platform/WindowLink.h"
 #include "protocol/AnswerAnalyser.h"
 #include "protocol/CommandGenerator.h"
+#include "protocol/LinkState.h"
 #include "serial/RingQueue.h"
 #include "serial/SerialPort.h"
 #include "serial/SerialReceiver.h"
@@ -110,7 +113,15 @@ bool LinkCore::handleWindowMessage(const Message& m) {
     const int stringId = errorBoxStringId(m.wParam, m.lParam, flags::messageBoxBusy.load());
     if (stringId == 0) return true;
     flags::messageBoxBusy.store(true);
-    if (presenter_) presenter_(loadString(stringId));
+    if (presenter_) {
+        SerialPort port;
+        PortErrorContext context;
+        context.devicePath = port.devicePath();
+        context.bitRate = port.bitRate();
+        context.openFailure = port.lastOpenError();
+        context.identityRefused = linkState() == LinkState::Unsupported;
+        presenter_(errorBoxText(stringId, context).c_str());
+    }
     flags::messageBoxBusy.store(false);
     return true;
 }

@@ -1,10 +1,12 @@
 #include "platform/SerialDevice.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <linux/serial.h>
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,20 +50,25 @@ SerialDevice::~SerialDevice() {
     }
 }
 
-std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, std::string* error) {
+std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, std::string* error,
+                                                 int* errorCode) {
+    const auto fail = [&](int code) {
+        if (error) *error = std::strerror(code);
+        if (errorCode) *errorCode = code;
+    };
     const int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        if (error) *error = std::strerror(errno);
+        fail(errno);
         return nullptr;
     }
     // Not shared: a second program (or a second instance of this one) must not open it too.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (error) *error = "the device is in use";
+        fail(errno == EWOULDBLOCK ? EBUSY : errno);
         ::close(fd);
         return nullptr;
     }
     if (isatty(fd) == 1 && ioctl(fd, TIOCEXCL) != 0) {
-        if (error) *error = std::strerror(errno);
+        fail(errno);
         ::close(fd);
         return nullptr;
     }
@@ -169,6 +176,33 @@ long SerialDevice::write(const char* data, size_t length, int timeoutMs) {
         if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return -1;
     }
     return static_cast<long>(done);
+}
+
+std::string openFailureText(const std::string& path, int errorCode, const std::string& reason,
+                            const std::string& group) {
+    std::string text = (path.empty() ? std::string("no device") : path) + ": " + reason;
+    if (errorCode == EBUSY) text += " (another program is using it)";
+    if (errorCode == EACCES || errorCode == EPERM) {
+        if (group.empty()) {
+            text += "\nTo use it, join the group that owns the device, then log in again.";
+        } else {
+            text += "\nTo use it, join the group \"" + group + "\" (sudo usermod -aG " + group +
+                    " $USER), then log in again.";
+        }
+    }
+    return text;
+}
+
+std::string deviceGroupName(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    group g{};
+    group* found = nullptr;
+    char buffer[4096];
+    if (getgrgid_r(st.st_gid, &g, buffer, sizeof buffer, &found) != 0 || found == nullptr) {
+        return {};
+    }
+    return found->gr_name;
 }
 
 }  // namespace zep

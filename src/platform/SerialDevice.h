@@ -38,9 +38,10 @@ class SerialDevice {
     SerialDevice& operator=(const SerialDevice&) = delete;
 
     // Opens `path` for reading and writing, non-blocking, not as controlling terminal, and
-    // takes it exclusively. Null on failure, with errno's text in `error`.
-    static std::unique_ptr<SerialDevice> open(const std::string& path,
-                                              std::string* error = nullptr);
+    // takes it exclusively. Null on failure, with the system's reason in `error` and its errno
+    // in `errorCode` (EBUSY when another program holds the device).
+    static std::unique_ptr<SerialDevice> open(const std::string& path, std::string* error = nullptr,
+                                              int* errorCode = nullptr);
 
     // Raw mode at `baud` (4800, 9600, 19200 or 38400), 8N2, CTS output flow control on; RTS is
     // left to setRts(). False when the driver refuses.
@@ -71,5 +72,14 @@ class SerialDevice {
     bool haveCounts_ = false;
     int lastFrame_ = 0, lastOverrun_ = 0, lastParity_ = 0, lastBrk_ = 0, lastBufOverrun_ = 0;
 };
+
+// The text an error box adds about a device that did not open: "PATH: reason", and for a
+// permission error (EACCES, EPERM) a second line on how to get access through `group`, the
+// group that owns the device ("" when unknown).
+std::string openFailureText(const std::string& path, int errorCode, const std::string& reason,
+                            const std::string& group);
+
+// The name of the group that owns `path`; "" when it cannot be found.
+std::string deviceGroupName(const std::string& path);
 
 }  // namespace zep

@@ -145,8 +145,9 @@ int AnswerAnalyser::decodeLinkAnswer(int row, const char* frame) {
             setLinkState(LinkState::Reading);
         } else {
             postToCommands(UM_TOGGLE_AI);
-            postToMainWindow(UM_SHOW_ERROR, 1, 3);
+            // The state first: the error box tells a refused identity from silence by it.
             setLinkState(LinkState::Unsupported);
+            postToMainWindow(UM_SHOW_ERROR, 1, 3);
         }
     }
     if (row == kRowRs && rs.rs.get() == 2) postToCommands(UM_START_MENU_WALK);

@@ -84,7 +84,8 @@ bool SerialPort::open() {
 
     const std::string path = portMap().devicePath(s.port);
     std::string error;
-    std::shared_ptr<SerialDevice> dev = SerialDevice::open(path, &error);
+    int errorCode = 0;
+    std::shared_ptr<SerialDevice> dev = SerialDevice::open(path, &error, &errorCode);
     if (dev && !dev->configure(s.baud)) {
         error = "the device refused the line settings";
         dev.reset();
@@ -97,7 +98,7 @@ bool SerialPort::open() {
         }
     }
     if (!dev) {
-        s.lastError = (path.empty() ? std::string("no device") : path) + ": " + error;
+        s.lastError = openFailureText(path, errorCode, error, deviceGroupName(path));
         lock.unlock();
         postToMainWindow(UM_SHOW_ERROR, 0, 0);
         return false;

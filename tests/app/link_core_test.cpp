@@ -102,6 +102,10 @@ TEST_F(LinkCoreTest, MissingSettingsAndMissingPortAreEachShownOnce) {
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].rfind("Failed to read the COM port configuration file.", 0), 0u);
     EXPECT_EQ(shown[1].rfind("Failed to open the port.", 0), 0u);
+    // The device and the system's reason follow.
+    EXPECT_NE(shown[1].find("/dev/does-not-exist-zep: No such file or directory"),
+              std::string::npos)
+        << shown[1];
     EXPECT_TRUE(threads().running(ThreadId::SerialSender));  // start-up goes on without a port
     shutDown();
     // The defaults are written back.
@@ -123,7 +127,7 @@ TEST_F(LinkCoreTest, ErrorBoxesFollowTheirTable) {
         uintptr_t wParam;
         intptr_t lParam;
         bool busy;
-        const char* text;  // null: nothing shown
+        const char* text;  // how the text shown starts; null: nothing shown
     };
     const Case cases[] = {
         {0, 0, false, "Failed to open the port.\nPlease confirm the port connection."},
@@ -138,7 +142,8 @@ TEST_F(LinkCoreTest, ErrorBoxesFollowTheirTable) {
         flags::messageBoxBusy = c.busy;
         EXPECT_TRUE(core.handleWindowMessage(Message{UM_SHOW_ERROR, c.wParam, c.lParam}));
         if (c.text) {
-            EXPECT_EQ(shown, std::vector<std::string>{c.text});
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].rfind(c.text, 0), 0u) << shown[0];
         } else {
             EXPECT_TRUE(shown.empty());
         }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "support/Pty.h"
@@ -16,8 +18,10 @@ using test::waitFor;
 
 TEST(SerialDevice, OpenFailsWithAReasonForAMissingDevice) {
     std::string error;
-    EXPECT_EQ(SerialDevice::open("/dev/does-not-exist-zep", &error), nullptr);
-    EXPECT_FALSE(error.empty());
+    int code = 0;
+    EXPECT_EQ(SerialDevice::open("/dev/does-not-exist-zep", &error, &code), nullptr);
+    EXPECT_EQ(error, "No such file or directory");
+    EXPECT_EQ(code, ENOENT);
 }
 
 TEST(SerialDevice, IsExclusive) {
@@ -25,8 +29,10 @@ TEST(SerialDevice, IsExclusive) {
     auto first = SerialDevice::open(pty.slavePath());
     ASSERT_NE(first, nullptr);
     std::string error;
-    EXPECT_EQ(SerialDevice::open(pty.slavePath(), &error), nullptr);
-    EXPECT_FALSE(error.empty());
+    int code = 0;
+    EXPECT_EQ(SerialDevice::open(pty.slavePath(), &error, &code), nullptr);
+    EXPECT_EQ(code, EBUSY);
+    EXPECT_EQ(error, "Device or resource busy");
     first.reset();
     EXPECT_NE(SerialDevice::open(pty.slavePath()), nullptr);
 }
@@ -87,6 +93,33 @@ TEST(SerialDevice, ReportsAHangUpAsLost) {
     char buf[8];
     EXPECT_EQ(dev->readAvailable(buf, sizeof buf), -1);
     EXPECT_EQ(dev->write("PS;", 3, 100), -1);
+}
+
+TEST(SerialDevice, OpenFailureTextNamesTheDeviceTheReasonAndTheGroupToJoin) {
+    struct Case {
+        int code;
+        const char* group;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ENOENT, "dialout", "/dev/ttyUSB1: No such file or directory"},
+        {EBUSY, "dialout", "/dev/ttyUSB1: Device or resource busy (another program is using it)"},
+        {EACCES, "dialout",
+         "/dev/ttyUSB1: Permission denied\nTo use it, join the group \"dialout\" (sudo usermod "
+         "-aG dialout $USER), then log in again."},
+        {EACCES, "",
+         "/dev/ttyUSB1: Permission denied\nTo use it, join the group that owns the device, then "
+         "log in again."},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(openFailureText("/dev/ttyUSB1", c.code, std::strerror(c.code), c.group), c.text)
+            << c.code;
+    }
+}
+
+TEST(SerialDevice, GroupNameOfADevice) {
+    EXPECT_EQ(deviceGroupName("/dev/null"), "root");
+    EXPECT_EQ(deviceGroupName("/dev/does-not-exist-zep"), "");
 }
 
 }  // namespace
