@@ -934,7 +934,8 @@ std::vector<std::string> RadioModel::followRecorder() {
     return changed;
 }
 
-std::vector<std::string> RadioModel::advance(int elapsedMs, bool live, std::mt19937& rng) {
+std::vector<std::string> RadioModel::advance(int elapsedMs, bool live, std::mt19937& rng,
+                                             bool dialDrift) {
     std::vector<std::string> reports;
     if (!poweredOn() || elapsedMs <= 0) return reports;
     const bool reporting = autoInformation();
@@ -999,7 +1000,12 @@ std::vector<std::string> RadioModel::advance(int elapsedMs, bool live, std::mt19
         const int64_t rest = get("tx") != 0 ? 150 : 10;
         put("rm", std::clamp<int64_t>(rm + draw(21) - 10 + (rest - rm) / 4, 0, 255));
     }
-    // Now and then someone nudges the main dial.
+    // Now and then someone nudges the main dial (only when asked: a frequency the user just
+    // entered should stay put).
+    if (!dialDrift) {
+        vfoMs_ = 0;
+        return reports;
+    }
     vfoMs_ += elapsedMs;
     while (vfoMs_ >= kVfoTickMs) {
         vfoMs_ -= kVfoTickMs;

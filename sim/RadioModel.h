@@ -30,10 +30,12 @@ class RadioModel {
     // set while auto-information is off, and nothing but "PS" answers while powered off.
     std::vector<std::string> handle(std::string_view frame);
 
-    // Moves the rotator and the voice recorder and, when `live`, the meters and the main VFO by
-    // `elapsedMs` of time, drawing from `rng`. Returns the reports due (only while auto-information
-    // is on and the radio is powered).
-    std::vector<std::string> advance(int elapsedMs, bool live, std::mt19937& rng);
+    // Moves the rotator and the voice recorder and, when `live`, the meters by `elapsedMs` of
+    // time, drawing from `rng`; with `dialDrift` too, the main VFO moves now and then as if
+    // someone nudged the dial. Returns the reports due (only while auto-information is on and
+    // the radio is powered).
+    std::vector<std::string> advance(int elapsedMs, bool live, std::mt19937& rng,
+                                     bool dialDrift = false);
 
     // Every field by name, including the ones that mirror others ("if_freq" is "fa", "if_p6" is
     // "md[0]", "pe[s][b][k]" is a setup-menu value).

@@ -435,7 +435,8 @@ void SimulatedTransceiver::serviceLoop() {
         if (elapsed >= kAdvanceMs) {
             last += std::chrono::milliseconds(elapsed);
             std::lock_guard lock(modelMutex_);
-            reports = model_.advance(static_cast<int>(elapsed), options_.liveMotion, motionRng_);
+            reports = model_.advance(static_cast<int>(elapsed), options_.liveMotion, motionRng_,
+                                     options_.dialDrift);
         }
         bool silent = false;
         {

@@ -21,7 +21,8 @@ namespace zep::sim {
 struct SimOptions {
     int identity = 251;      // answered to "ID;" as four digits
     int optionId = 0;        // answered to "IDORVN;" as three digits
-    bool liveMotion = true;  // meters and the main VFO move on their own
+    bool liveMotion = true;  // meters move on their own
+    bool dialDrift = false;  // with liveMotion, the main VFO moves now and then too
     // Faults.
     bool splitFrames = false;    // every frame written in two or three pieces
     double garbageRate = 0.0;    // chance of junk bytes before a frame written

@@ -17,7 +17,8 @@ void usage(FILE* out) {
         "usage: orvane-sim [options]\n"
         "  --identity NNNN   identity answered to \"ID;\" (default 0251)\n"
         "  --option-id NNN   option id answered to \"IDORVN;\" (default 000)\n"
-        "  --quiet           no live motion of meters and dial\n"
+        "  --quiet           no live motion of the meters\n"
+        "  --drift           the main dial moves now and then by itself\n"
         "  --split           write every frame in pieces\n"
         "  --garbage RATE    chance (0-1) of junk bytes before a frame\n"
         "  --errors RATE     chance (0-1) of \"?;\" instead of an answer\n"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
             return 0;
         } else if (arg == "--quiet") {
             options.liveMotion = false;
+        } else if (arg == "--drift") {
+            options.dialDrift = true;
         } else if (arg == "--split") {
             options.splitFrames = true;
         } else if (arg == "--identity" && value != nullptr) {

@@ -621,5 +621,20 @@ TEST(RadioModelTest, LiveMotionMovesMetersAndIsRepeatableWithASeed) {
     EXPECT_NE(unreported.fields(), RadioModel(251, 0).fields());
 }
 
+TEST(RadioModelTest, TheMainDialDriftsOnlyWhenAsked) {
+    for (const bool drift : {false, true}) {
+        SCOPED_TRACE(drift);
+        RadioModel radio = withAutoInformation();
+        std::mt19937 rng(3);
+        const int64_t entered = fieldOf(radio, "fa");
+        std::string reports;
+        for (int i = 0; i < 300; ++i)
+            reports += joined(radio.advance(100, true, rng, drift));
+        EXPECT_NE(reports.find("SM0"), std::string::npos);  // the meters move either way
+        EXPECT_EQ(reports.find("FA") != std::string::npos, drift);
+        EXPECT_EQ(fieldOf(radio, "fa") != entered, drift);
+    }
+}
+
 }  // namespace
 }  // namespace zep::sim
