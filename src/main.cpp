@@ -11,6 +11,7 @@
 #include "app/CommandLine.h"
 #include "app/LinkCore.h"
 #include "app/RadioSharing.h"
+#include "app/SettingsFolder.h"
 #include "app/StateDump.h"
 #include "base/Messages.h"
 #include "base/StringTable.h"
@@ -48,10 +49,12 @@ void writeStateDumpIfAsked(const zep::CommandLine& cl) {
     }
 }
 
-// The run's link options: the simulator's device when there is one, else --port, and --baud.
+// The run's link options: the simulator's device when there is one, else --port, and --baud;
+// the settings folder is chosen here too.
 zep::LinkOptions linkOptions(const zep::CommandLine& cl,
                              const std::unique_ptr<zep::sim::SimulatedTransceiver>& radio) {
     zep::LinkOptions options;
+    options.settingsProblem = zep::useSettingsFolder(cl.configDir);
     options.portPath = radio ? std::optional<std::string>(radio->devicePath()) : cl.port;
     options.bitRate = cl.baud;
     return options;

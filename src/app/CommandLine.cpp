@@ -55,6 +55,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
                 error = "--open takes CW, Playback, Rotator, Repeater, Prmtrc or P-Prmtrc";
                 return std::nullopt;
             }
+        } else if (a == "--config-dir") {
+            if (!value(cl.configDir)) return std::nullopt;
         } else if (a == "--baud") {
             std::optional<std::string> text;
             if (!value(text)) return std::nullopt;
@@ -94,6 +96,8 @@ const char* usageText() {
            "  --open WINDOW       open the option window CW, Playback, Rotator, Repeater, Prmtrc\n"
            "                      or P-Prmtrc (with --screenshot: save that window instead of\n"
            "                      the panel)\n"
+           "  --config-dir DIR    keep the settings in DIR (default: ./CommoFiles when it\n"
+           "                      exists, else $XDG_CONFIG_HOME/zep or ~/.config/zep)\n"
            "  --version           print the version\n"
            "  --help              print this text\n";
 }

@@ -25,6 +25,7 @@ struct CommandLine {
     // An option window to open once the panel is up: "CW", "Playback", "Rotator", "Repeater",
     // "Prmtrc" or "P-Prmtrc".
     std::optional<std::string> openWindow;
+    std::optional<std::string> configDir;
 };
 
 // Parses the program's arguments (without the program name). On a mistake returns nullopt

@@ -24,6 +24,10 @@
 namespace zep {
 
 namespace {
+constexpr int kSettingsUnreadable = 108;
+}  // namespace
+
+namespace {
 constexpr int kReadTickMs = 5;
 constexpr int kPollMs = 1000;
 constexpr int kMenuLoadDelayMs = 10;
@@ -71,6 +75,15 @@ void LinkCore::startUp(const LinkOptions& options) {
     flags::aiBeforePowerOff.store(0);
     startMenuLoader();
 
+    // A settings folder that cannot be used is said once, here; the settings file that then
+    // cannot be read is not reported again.
+    settingsProblemShown_ = !options.settingsProblem.empty();
+    if (settingsProblemShown_ && presenter_) {
+        flags::messageBoxBusy.store(true);
+        presenter_(options.settingsProblem.c_str());
+        flags::messageBoxBusy.store(false);
+    }
+
     SerialPort port;
     portMap().load();
     port.loadSettings();
@@ -112,6 +125,7 @@ bool LinkCore::handleWindowMessage(const Message& m) {
     if (m.id != UM_SHOW_ERROR) return false;
     const int stringId = errorBoxStringId(m.wParam, m.lParam, flags::messageBoxBusy.load());
     if (stringId == 0) return true;
+    if (stringId == kSettingsUnreadable && settingsProblemShown_) return true;
     flags::messageBoxBusy.store(true);
     if (presenter_) {
         SerialPort port;

@@ -15,6 +15,7 @@ namespace zep {
 struct LinkOptions {
     std::optional<std::string> portPath;  // device for the current COM number, this run only
     std::optional<int32_t> bitRate;       // bit rate for this run only
+    std::string settingsProblem;          // why the settings folder cannot be used, or ""
 };
 
 // The window-independent half of the main window: the start-up and shutdown sequences, the
@@ -43,6 +44,7 @@ class LinkCore {
     ErrorPresenter presenter_;
     std::optional<int32_t> storedBitRate_;  // to keep a one-run bit rate out of the file
     std::optional<int32_t> runBitRate_;
+    bool settingsProblemShown_ = false;  // the unreadable settings file needs no second box
 };
 
 }  // namespace zep

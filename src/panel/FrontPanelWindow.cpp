@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -231,6 +232,12 @@ void FrontPanelWindow::chooseSharing(QAction* entry, bool on) {
 
 void FrontPanelWindow::startUp() {
     setMainWindow(this);
+    // Back where it was, unless that place is on no screen any more.
+    windowSettings_ = readWindowSettings();
+    if (windowSettings_.x && windowSettings_.y) {
+        const QPoint at(*windowSettings_.x, *windowSettings_.y);
+        if (QGuiApplication::screenAt(at) != nullptr) move(at);
+    }
     showSplash();
     // The core's start-up runs the state store reset, menu load, settings, port and threads;
     // the skin and the display timers belong to the window.
@@ -249,6 +256,11 @@ void FrontPanelWindow::shutDown() {
     if (shutDown_) return;
     shutDown_ = true;
     closing_ = true;
+    if (isVisible() && options_.screenshotPath.empty()) {
+        windowSettings_.x = pos().x();
+        windowSettings_.y = pos().y();
+        writeWindowSettings(windowSettings_);
+    }
     for (const auto& [qtId, id] : qtTimers_)
         QObject::killTimer(qtId);
     timers_.clear();

@@ -16,6 +16,7 @@
 #include "app/KeyShortcuts.h"
 #include "app/LinkCore.h"
 #include "app/RadioSharing.h"
+#include "app/WindowSettings.h"
 #include "base/TimerDispatcher.h"
 #include "panel/PanelControls.h"
 #include "platform/WindowLink.h"
@@ -142,6 +143,7 @@ class FrontPanelWindow final : public QWidget,
     void macroNext() override;
 
     PanelOptions options_;
+    WindowSettings windowSettings_;  // as read at start; the position is saved at shutdown
     QImage canvas_;
     QMenuBar* menuBar_ = nullptr;
     View* view_ = nullptr;

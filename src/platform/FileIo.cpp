@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <mutex>
 #include <system_error>
 
 namespace zep {
@@ -32,11 +33,52 @@ bool writeAll(int fd, const std::string& content) {
 
 }  // namespace
 
+namespace {
+
+struct SettingsDirectory {
+    std::mutex mutex;
+    bool chosen = false;
+    fs::path dir;
+};
+
+SettingsDirectory& settingsDirectory() {
+    static SettingsDirectory s;
+    return s;
+}
+
+}  // namespace
+
+void setSettingsDirectory(const fs::path& dir) {
+    SettingsDirectory& s = settingsDirectory();
+    std::lock_guard lock(s.mutex);
+    s.chosen = true;
+    s.dir = dir;
+}
+
+void resetSettingsDirectory() {
+    SettingsDirectory& s = settingsDirectory();
+    std::lock_guard lock(s.mutex);
+    s.chosen = false;
+    s.dir.clear();
+}
+
 std::optional<fs::path> commoFilePath(const std::string& fileName) {
-    std::error_code ec;
-    const fs::path cwd = fs::current_path(ec);
-    if (ec) return std::nullopt;
-    fs::path p = cwd / kCommoDir / fileName;
+    fs::path dir;
+    {
+        SettingsDirectory& s = settingsDirectory();
+        std::lock_guard lock(s.mutex);
+        if (s.chosen) {
+            if (s.dir.empty()) return std::nullopt;
+            dir = s.dir;
+        }
+    }
+    if (dir.empty() || dir.is_relative()) {
+        std::error_code ec;
+        const fs::path cwd = fs::current_path(ec);
+        if (ec) return std::nullopt;
+        dir = dir.empty() ? cwd / kCommoDir : cwd / dir;
+    }
+    fs::path p = dir / fileName;
     if (p.native().size() >= static_cast<std::size_t>(PATH_MAX)) return std::nullopt;
     return p;
 }

@@ -7,15 +7,22 @@
 
 namespace zep {
 
-// The program's settings directory, under the current directory.
+// The settings folder of older setups, under the current directory.
 inline constexpr const char* kCommoDir = "CommoFiles";
 
-// current directory / "CommoFiles" / fileName; nullopt when the current directory is unknown
-// or the path would reach the platform's path limit (PATH_MAX).
+// Makes `dir` the settings folder for the rest of the run; an empty path means none (reads
+// and writes of settings files then fail). Until this is called the folder is
+// current directory / "CommoFiles".
+void setSettingsDirectory(const std::filesystem::path& dir);
+// Back to the default: current directory / "CommoFiles".
+void resetSettingsDirectory();
+
+// settings folder / fileName; nullopt when there is no settings folder, the current directory
+// is unknown, or the path would reach the platform's path limit (PATH_MAX).
 std::optional<std::filesystem::path> commoFilePath(const std::string& fileName);
 
-// Replaces CommoFiles/fileName with `content` through writeFileAtomically, creating the
-// directory when needed. False on any failure; the old file is then left as it was.
+// Replaces fileName in the settings folder with `content` through writeFileAtomically,
+// creating the folder when needed. False on any failure; the old file is then left as it was.
 bool writeCommoFile(const std::string& fileName, const std::string& content);
 
 // Replaces `path` with `content` without ever leaving a half-written file: writes a temporary

@@ -10,10 +10,11 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    const auto cl = parseCommandLine(
-        {"--headless", "--port", "/dev/ttyUSB1", "--baud", "38400", "--connect", "--state-dump",
-         "s.json", "--screenshot", "p.png", "--skin", "/tmp/skin", "--open", "Rotator"},
-        error);
+    const auto cl =
+        parseCommandLine({"--headless", "--port", "/dev/ttyUSB1", "--baud", "38400", "--connect",
+                          "--state-dump", "s.json", "--screenshot", "p.png", "--skin", "/tmp/skin",
+                          "--open", "Rotator", "--config-dir", "/tmp/conf"},
+                         error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
     EXPECT_TRUE(cl->connect);
@@ -24,6 +25,7 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->screenshot, "p.png");
     EXPECT_EQ(cl->skin, "/tmp/skin");
     EXPECT_EQ(cl->openWindow, "Rotator");
+    EXPECT_EQ(cl->configDir, "/tmp/conf");
     // Every window of the "Option" menu, by its menu name.
     for (const char* name : {"CW", "Playback", "Rotator", "Repeater", "Prmtrc", "P-Prmtrc"}) {
         const auto open = parseCommandLine({"--open", name}, error);

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "base/Messages.h"
 #include "platform/Clock.h"
+#include "platform/FileIo.h"
 #include "platform/HeadlessWindow.h"
 #include "protocol/AnswerAnalyser.h"
 #include "support/PortFixture.h"
@@ -110,6 +112,20 @@ TEST_F(LinkCoreTest, MissingSettingsAndMissingPortAreEachShownOnce) {
     shutDown();
     // The defaults are written back.
     EXPECT_EQ(dir.read("CommoFiles/CommSetting.csv"), "1,4800,0\n");
+}
+
+TEST_F(LinkCoreTest, ASettingsFolderThatCannotBeUsedIsShownOnceInsteadOfTheUnreadableFile) {
+    LinkOptions options;
+    options.settingsProblem = "The settings folder /x cannot be used: Permission denied.";
+    namespace fs = std::filesystem;
+    setSettingsDirectory("");  // nothing can be read or written
+    startUp(options);
+    window_.flush();
+    EXPECT_EQ(shown, std::vector<std::string>{options.settingsProblem});
+    EXPECT_EQ(SerialPort().portNumber(), 1);
+    shutDown();
+    resetSettingsDirectory();
+    EXPECT_FALSE(fs::exists(dir.path() / "CommoFiles"));
 }
 
 TEST_F(LinkCoreTest, ABitRateForOneRunIsNotSaved) {

@@ -139,6 +139,16 @@ TEST_F(PanelE2e, PanelShowsTheTransceiversFrequencyOnceTheLinkRuns) {
         EXPECT_TRUE(shows(G::MainDigits, i, r.glyph[i])) << "digit " << i;
 }
 
+TEST_F(PanelE2e, TheWindowComesBackWhereItWas) {
+    dir_.write("CommoFiles/Window.txt", "position 40 50\nzoom 100\n");
+    startPanel();
+    EXPECT_EQ(panel->pos(), QPoint(40, 50));
+    panel->move(70, 80);
+    ASSERT_TRUE(runUntil([&] { return panel->pos() == QPoint(70, 80); }));
+    panel->shutDown();
+    EXPECT_EQ(dir_.read("CommoFiles/Window.txt"), "position 70 80\nzoom 100\n");
+}
+
 TEST_F(PanelE2e, EveryLampAndKeyShowsTheTransceiversStateOnceTheLinkRuns) {
     // A state away from every default of the program and of the simulated transceiver.
     const struct {
