@@ -13,6 +13,7 @@
 #include "app/RadioSharing.h"
 #include "app/SettingsFolder.h"
 #include "app/StateDump.h"
+#include "app/StatusLine.h"
 #include "base/Messages.h"
 #include "base/StringTable.h"
 #include "base/ThreadRegistry.h"
@@ -131,6 +132,13 @@ int runHeadless(const zep::CommandLine& cl) {
         std::printf("link: %s\n", zep::linkStateName(state));
         std::fflush(stdout);
     });
+    // The walks' progress, every tenth: "link: reading 40 %".
+    zep::setWalkProgressObserver([lastShown = -1](int percent) mutable {
+        const std::string line = zep::progressLine(percent, lastShown);
+        if (line.empty()) return;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
 
     zep::HeadlessWindow window;
     window.setHandlers(
@@ -165,6 +173,7 @@ int runHeadless(const zep::CommandLine& cl) {
     window.invoke([&] { core.shutDown(); });
     writeStateDumpIfAsked(cl);
     zep::setLinkStateObserver(nullptr);
+    zep::setWalkProgressObserver(nullptr);
     if (radio) radio->stop();
     zep::setMainWindow(nullptr);
     window.stop();

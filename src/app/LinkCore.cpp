@@ -68,6 +68,7 @@ LinkCore::LinkCore(WindowTimerActions& window, ErrorPresenter presenter)
 void LinkCore::startUp(const LinkOptions& options) {
     flags::menuReading.store(false);
     flags::waitBoxOpen.store(false);
+    resetLinkActivity();
 
     radioState().reset();
     stateMirror().reset();

@@ -1,5 +1,7 @@
 #include "panel/FrontPanelWindow.h"
 
+#include "app/StatusLine.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -11,6 +13,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStatusBar>
 #include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
@@ -26,6 +29,7 @@
 #include "panel/PanelPainter.h"
 #include "panel/PowerEvents.h"
 #include "panel/SkinTable.h"
+#include "platform/Clock.h"
 #include "protocol/CommandGenerator.h"
 #include "protocol/LinkState.h"
 #include "widgets/ShortcutKeyPress.h"
@@ -60,6 +64,39 @@ constexpr const char* kCaption = "ZEP for Orvane";
 // How long an option window opened for a screenshot runs before it is saved.
 constexpr int kWindowScreenshotDelayMs = 2000;
 
+// How often the status line and the dimming follow the link.
+constexpr int kStatusRefreshMs = 250;
+
+// The parts of the panel that show the radio's values: the three readouts and the meter. They
+// are dimmed while no link runs, so values from before a loss do not pass for live ones.
+std::vector<QRect> staleDisplayRects() {
+    std::vector<QRect> rects;
+    const SkinGroup readouts[][3] = {
+        {SkinGroup::MainDigits, SkinGroup::Main10Hz, SkinGroup::MainPoints},
+        {SkinGroup::SubDigits, SkinGroup::Sub10Hz, SkinGroup::SubPoints},
+        {SkinGroup::ClarDigits, SkinGroup::ClarPoint, SkinGroup::ClarPlus},
+        {SkinGroup::SMeterBar, SkinGroup::SMeterBar, SkinGroup::SMeterBar},
+    };
+    for (const auto& groups : readouts) {
+        QRect r;
+        for (SkinGroup g : groups) {
+            for (int p = 0; p < SkinTable::group(g).positions; ++p) {
+                const SkinRect s = SkinTable::positionRect(g, p);
+                r |= QRect(s.x, s.y, s.width, s.height);
+            }
+        }
+        rects.push_back(r);
+    }
+    const SkinRect meter = SkinTable::itemRect(SkinItem::MeterFace251);
+    rects.emplace_back(meter.x, meter.y, meter.width, meter.height);
+    return rects;
+}
+
+// Only a link that answers shows live values.
+bool linkShowsLiveValues(LinkState s) {
+    return s == LinkState::IdentityRequested || s == LinkState::Reading || s == LinkState::Running;
+}
+
 }  // namespace
 
 // The client area: shows the canvas and hands every mouse action to the panel controls. It
@@ -75,10 +112,23 @@ class FrontPanelWindow::View final : public QWidget {
 
     PanelHost::Pointer pointer() const { return pointer_; }
 
+    bool dimmed() const { return dimmed_; }
+    void setDimmed(bool dimmed) {
+        if (dimmed == dimmed_) return;
+        dimmed_ = dimmed;
+        for (const QRect& r : staleRects_)
+            update(r);
+    }
+
   protected:
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
         p.drawImage(e->rect(), canvas_, e->rect());
+        // Over the picture, never into it: the canvas keeps what the radio last reported.
+        if (dimmed_) {
+            for (const QRect& r : staleRects_)
+                p.fillRect(r & e->rect(), QColor(0, 0, 0, 150));
+        }
     }
     // A double click arrives here too, as the second press.
     void mousePressEvent(QMouseEvent* e) override {
@@ -114,6 +164,8 @@ class FrontPanelWindow::View final : public QWidget {
     const QImage& canvas_;
     PanelControls& controls_;
     PanelHost::Pointer pointer_;
+    const std::vector<QRect> staleRects_ = staleDisplayRects();
+    bool dimmed_ = true;
 };
 
 FrontPanelWindow::FrontPanelWindow(PanelOptions options, QWidget* parent)
@@ -145,6 +197,12 @@ FrontPanelWindow::FrontPanelWindow(PanelOptions options, QWidget* parent)
     layout->setMenuBar(menuBar_);
     view_ = new View(canvas_, controls_, this);
     layout->addWidget(view_);
+    // The status line: outside the 1024 x 335 picture, under it.
+    statusBar_ = new QStatusBar(this);
+    statusBar_->setSizeGripEnabled(false);
+    statusText_ = new QLabel(statusBar_);
+    statusBar_->addWidget(statusText_, 1);
+    layout->addWidget(statusBar_);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // The panel's own keys: F1 shows the Version window only while no window is open.
     routeKeys(this, [this](const QKeyEvent& e) {
@@ -248,6 +306,8 @@ void FrontPanelWindow::startUp() {
     setTimer(timer::kStartupPaint, 10);
     core_.startUp(options_.link);
     powerEvents_ = new PowerEvents(this);
+    updateStatusLine();
+    statusTimer_ = QObject::startTimer(kStatusRefreshMs);
     // --connect presses the COM key.
     if (options_.connect) threads().post(ThreadId::CommandGenerator, UM_TOGGLE_AI);
 }
@@ -263,6 +323,8 @@ void FrontPanelWindow::shutDown() {
     }
     for (const auto& [qtId, id] : qtTimers_)
         QObject::killTimer(qtId);
+    if (statusTimer_ != 0) QObject::killTimer(statusTimer_);
+    statusTimer_ = 0;
     timers_.clear();
     qtTimers_.clear();
     for (auto& d : dialogs_) {
@@ -356,6 +418,10 @@ bool FrontPanelWindow::event(QEvent* e) {
 }
 
 void FrontPanelWindow::timerEvent(QTimerEvent* e) {
+    if (e->timerId() == statusTimer_) {
+        updateStatusLine();
+        return;
+    }
     auto it = qtTimers_.find(e->timerId());
     if (it == qtTimers_.end()) return;
     core_.onTimer(it->second);
@@ -436,6 +502,20 @@ bool FrontPanelWindow::openAskedWindow() {
         return dialog(c.window) != nullptr;
     }
     return false;
+}
+
+void FrontPanelWindow::updateStatusLine() {
+    const LinkStatus status = currentLinkStatus(clock().nowMs());
+    statusText_->setText(QString::fromStdString(statusLineText(status)));
+    view_->setDimmed(!linkShowsLiveValues(status.state));
+}
+
+QString FrontPanelWindow::statusText() const {
+    return statusText_->text();
+}
+
+bool FrontPanelWindow::displayDimmed() const {
+    return view_->dimmed();
 }
 
 void FrontPanelWindow::maybeTakeScreenshot() {

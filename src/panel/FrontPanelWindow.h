@@ -24,8 +24,10 @@
 #include "windows/menulist/MenuListWindow.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QMenuBar;
+class QStatusBar;
 
 namespace zep {
 
@@ -76,6 +78,11 @@ class FrontPanelWindow final : public QWidget,
     PanelControls& controls() { return controls_; }
     QWidget* view() const;
     QMenuBar* menuBar() const { return menuBar_; }
+    // The status line under the panel and its text.
+    QStatusBar* statusBar() const { return statusBar_; }
+    QString statusText() const;
+    // Whether the readouts and the meter are shown dimmed (no link runs).
+    bool displayDimmed() const;
     // The dialog shown for a panel window, null when none is open.
     QDialog* dialog(PanelWindow w) const { return dialogs_[static_cast<size_t>(w)].data(); }
     // Replaces the pop-up menus with a chooser (tests pick an item without a menu loop).
@@ -110,6 +117,7 @@ class FrontPanelWindow final : public QWidget,
     void maybeTakeScreenshot();
     bool openAskedWindow();
     void showText(const char* text);
+    void updateStatusLine();
 
     // PanelHost.
     Pointer pointer() const override;
@@ -146,6 +154,9 @@ class FrontPanelWindow final : public QWidget,
     WindowSettings windowSettings_;  // as read at start; the position is saved at shutdown
     QImage canvas_;
     QMenuBar* menuBar_ = nullptr;
+    QStatusBar* statusBar_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    int statusTimer_ = 0;  // Qt timer id of the status line's refresh
     View* view_ = nullptr;
     QWidget* splash_ = nullptr;
     std::unique_ptr<PanelPainter> painter_;

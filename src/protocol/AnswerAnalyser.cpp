@@ -6,6 +6,7 @@
 #include "base/Messages.h"
 #include "base/ThreadRegistry.h"
 #include "base/TimerDispatcher.h"
+#include "platform/Clock.h"
 #include "platform/WindowLink.h"
 #include "protocol/AnswerDecoders.h"
 #include "protocol/AnswerTap.h"
@@ -66,6 +67,7 @@ int AnswerAnalyser::frameReceived() {
 
 int AnswerAnalyser::dispatch(const char* frame) {
     stopAnswerWatchdog();
+    noteAnswer(clock().nowMs());
     int result = 0;
     if (frame[0] == 'E' && frame[1] == 'X') {
         int32_t kind = 0;
@@ -162,6 +164,7 @@ void AnswerAnalyser::zeroMeters() {
 }
 
 void AnswerAnalyser::linkLost() {
+    noteLinkLost();
     postToCommands(UM_STOP_WALKS);
     flags::aiRequested.store(false);
     char frame[RingQueue::kSlotSize] = {'A', 'I', '0'};

@@ -1,5 +1,6 @@
 #include "protocol/CommandGenerator.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -191,8 +192,10 @@ void CommandGenerator::readIdentity() {
 
 void CommandGenerator::startReadWalk() {
     readWalkRow_ = 0;
+    setWalkProgress(0);
     if (readWalkRunning_) return;
     readWalkRunning_ = true;
+    menuWalkFollowsRead_ = true;
     flags::menuReading.store(true);
     setMainWindowTimer(timer::kReadWalk, kWalkPeriodMs);
 }
@@ -211,7 +214,9 @@ void CommandGenerator::readWalkStep() {
             if (isPe) clock().sleepMs(kBurstPauseMs);
         }
     }
-    if (++readWalkRow_ >= kReadCommandRowCount) {
+    ++readWalkRow_;
+    reportWalkProgress(readWalkRow_);
+    if (readWalkRow_ >= kReadCommandRowCount) {
         readWalkRow_ = 0;
         readWalkRunning_ = false;
         killMainWindowTimer(timer::kReadWalk);
@@ -221,6 +226,9 @@ void CommandGenerator::readWalkStep() {
 
 void CommandGenerator::startMenuWalk() {
     menuWalkNumber_ = 1;
+    // A menu walk of its own (not the read walk's second half) counts from zero.
+    menuWalkFollowsRead_ = menuWalkFollowsRead_ && !readWalkRunning_;
+    reportWalkProgress(menuWalkFollowsRead_ ? kReadCommandRowCount : 0);
     if (menuWalkRunning_) return;
     menuWalkRunning_ = true;
     flags::menuReading.store(true);
@@ -232,6 +240,7 @@ void CommandGenerator::menuWalkStep() {
     char read[8];
     std::snprintf(read, sizeof read, "EX%03d;", menuWalkNumber_ % 1000);
     queueCommand(read, 6);
+    reportWalkProgress((menuWalkFollowsRead_ ? kReadCommandRowCount : 0) + menuWalkNumber_);
     if (++menuWalkNumber_ > radioState().menu_item_count.get()) {
         menuWalkNumber_ = 1;
         stopMenuWalk();
@@ -239,9 +248,18 @@ void CommandGenerator::menuWalkStep() {
     }
 }
 
+void CommandGenerator::reportWalkProgress(int readsDone) const {
+    const int total =
+        (menuWalkFollowsRead_ ? kReadCommandRowCount : 0) + radioState().menu_item_count.get();
+    if (total <= 0) return;
+    setWalkProgress(std::min(100, readsDone * 100 / total));
+}
+
 void CommandGenerator::stopMenuWalk() {
     if (!menuWalkRunning_) return;
     menuWalkRunning_ = false;
+    menuWalkFollowsRead_ = false;
+    setWalkProgress(-1);
     killMainWindowTimer(timer::kMenuWalk);
     endMenuReading();
 }
@@ -265,6 +283,8 @@ void CommandGenerator::stopAllWalks() {
         killMainWindowTimer(timer::kReadWalk);
         readWalkRunning_ = false;
     }
+    menuWalkFollowsRead_ = false;
+    setWalkProgress(-1);
     if (menuWalkRunning_) {
         stopMenuWalk();
     } else if (readWalkWasRunning) {

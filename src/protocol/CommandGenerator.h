@@ -36,6 +36,8 @@ class CommandGenerator final : public MessageThread {
     // panel redraw what it held back meanwhile.
     void endMenuReading();
     void stopAllWalks();
+    // Walk progress: `readsDone` of the walk's reads (read rows, then menu items) are out.
+    void reportWalkProgress(int readsDone) const;
     void keyerReadStep();
     void powerOffRead();
     void readIdentity();
@@ -45,6 +47,7 @@ class CommandGenerator final : public MessageThread {
     int menuWalkNumber_ = 1;
     bool readWalkRunning_ = false;
     bool menuWalkRunning_ = false;
+    bool menuWalkFollowsRead_ = false;  // the menu walk is the second half of a read walk
     int powerOffReads_ = 0;
 };
 

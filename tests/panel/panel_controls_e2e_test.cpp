@@ -151,7 +151,11 @@ TEST_F(PanelE2eControls, ComKeyGivesUpAfterFiveSecondsWithoutAnAnswer) {
     click(control::kCom);
     ASSERT_TRUE(panel_->controls().windowOpen(PanelWindow::Connecting));
     ASSERT_TRUE(runUntil([&] { return !errors_.empty(); }, 15000));
-    EXPECT_EQ(errors_.front(), "Failed to connect the COM port.");
+    // The box says the port opened but nothing answered, and what to check.
+    EXPECT_EQ(errors_.front(),
+              "Failed to connect the COM port.\n\nThe port " + radio_->devicePath() +
+                  " opened, but the radio did not answer. Check that the radio is switched on "
+                  "and that its CAT bit rate is 38400 bit/s, the rate set here.");
     EXPECT_FALSE(panel_->controls().windowOpen(PanelWindow::Connecting));
     EXPECT_EQ(panel_->dialog(PanelWindow::Connecting), nullptr);
 }

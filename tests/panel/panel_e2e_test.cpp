@@ -59,10 +59,10 @@ class PanelE2e : public ::testing::Test {
     }
 
     // Starts the window, which presses the COM key once it is up.
-    void startPanel() {
+    void startPanel(bool connect = true) {
         PanelOptions options;
         options.link.portPath = radio->devicePath();
-        options.connect = true;
+        options.connect = connect;
         panel = std::make_unique<FrontPanelWindow>(options);
         panel->startUp();
         panel->show();
@@ -137,6 +137,41 @@ TEST_F(PanelE2e, PanelShowsTheTransceiversFrequencyOnceTheLinkRuns) {
     const Readout r = frequencyReadout(18120500, 0);
     for (int i = 0; i < 7; ++i)
         EXPECT_TRUE(shows(G::MainDigits, i, r.glyph[i])) << "digit " << i;
+}
+
+// A rectangle of the window's client area as the user sees it, and as the canvas holds it.
+QImage onScreen(FrontPanelWindow& panel, const QRect& r) {
+    return panel.view()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+TEST_F(PanelE2e, StatusLineAndDimmedReadoutsFollowTheLink) {
+    startPanel(false);
+    // The main readout, as the skin places it.
+    const SkinRect d = SkinTable::positionRect(G::MainDigits, 0);
+    const QRect digit(d.x, d.y, d.width, d.height);
+    // Before the first answer: the readouts are dimmed over an unchanged picture.
+    EXPECT_TRUE(panel->displayDimmed());
+    settle();
+    EXPECT_NE(onScreen(*panel, digit), panel->canvas().copy(digit));
+    EXPECT_TRUE(panel->statusText().startsWith(QStringLiteral("no link \u00b7 ")));
+
+    threads().post(ThreadId::CommandGenerator, UM_TOGGLE_AI);  // the COM key
+
+    ASSERT_TRUE(runUntil([] { return linkState() == LinkState::Reading; }));
+    ASSERT_TRUE(runUntil([&] { return panel->statusText().startsWith("reading "); }));
+    EXPECT_TRUE(panel->statusText().contains(QStringLiteral(" %")));
+
+    ASSERT_TRUE(runUntil([] { return linkState() == LinkState::Running; }));
+    ASSERT_TRUE(runUntil([&] { return !panel->displayDimmed(); }));
+    settle();
+    EXPECT_EQ(onScreen(*panel, digit), panel->canvas().copy(digit));
+    ASSERT_TRUE(runUntil([&] { return panel->statusText().startsWith("running"); }));
+    EXPECT_EQ(panel->statusText(),
+              QString::fromStdString("running \u00b7 " + radio->devicePath() + ", 38400 bit/s"));
+
+    threads().post(ThreadId::AnswerAnalyser, UM_LINK_LOST);
+    ASSERT_TRUE(runUntil([&] { return panel->statusText().startsWith("lost"); }));
+    EXPECT_TRUE(panel->displayDimmed());
 }
 
 TEST_F(PanelE2e, TheWindowComesBackWhereItWas) {

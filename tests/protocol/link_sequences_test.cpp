@@ -224,6 +224,47 @@ TEST_F(LinkTest, MenuWalkReadsEveryItemThenTheLinkRuns) {
     EXPECT_EQ(linkState(), LinkState::Running);
 }
 
+TEST_F(LinkTest, WalksReportTheirProgressInPercentOfTheirReads) {
+    std::vector<int> seen;
+    setWalkProgressObserver([&seen](int p) { seen.push_back(p); });
+    request(UM_START_READ_WALK);
+    for (int step = 0; step < kReadCommandRowCount; ++step)
+        request(UM_READ_WALK_STEP);
+    // The read rows are the first part of the whole: 72 of 72 + 149 reads.
+    EXPECT_EQ(walkProgress(), kReadCommandRowCount * 100 / (kReadCommandRowCount + 149));
+    for (int n = 1; n <= 148; ++n)
+        request(UM_MENU_WALK_STEP);
+    EXPECT_EQ(walkProgress(), 99);
+    request(UM_MENU_WALK_STEP);
+    EXPECT_EQ(walkProgress(), -1);  // done: no walk runs
+    ASSERT_GE(seen.size(), 102u);   // every percent once, then the end
+    EXPECT_EQ(seen.front(), 0);
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end() - 1));
+    EXPECT_EQ(seen[seen.size() - 2], 100);
+    EXPECT_EQ(seen.back(), -1);
+
+    // A menu walk of its own counts its own reads; stopping it ends the progress.
+    request(UM_START_MENU_WALK);
+    for (int n = 1; n <= 15; ++n)
+        request(UM_MENU_WALK_STEP);
+    EXPECT_EQ(walkProgress(), 15 * 100 / 149);
+    request(UM_STOP_WALKS);
+    EXPECT_EQ(walkProgress(), -1);
+    setWalkProgressObserver(nullptr);
+}
+
+TEST_F(LinkTest, AnswersAreTimedAndALossIsRememberedUntilTheLinkComesBack) {
+    clock.advance(5000);
+    dispatch("PS1");
+    EXPECT_EQ(lastAnswerMs(), 5000);
+    setLinkState(LinkState::Running);
+    receiver.linkLost();
+    EXPECT_TRUE(linkWasLost());
+    EXPECT_EQ(linkState(), LinkState::NoLink);
+    setLinkState(LinkState::IdentityRequested);
+    EXPECT_FALSE(linkWasLost());
+}
+
 // How a walk gets interrupted: the COM key pressed again, the link lost, the radio switched off.
 enum class Interruption { ComKey, LinkLoss, PowerOff };
 
