@@ -94,6 +94,8 @@ PictureMap drawPictures();
 // A reference picture: the panel moved right by the label offset.
 QImage labelReference(const QImage& panel);
 QImage drawSplash(int width, int height);
+// The application icon: a square picture of the panel's dial and readout, with alpha.
+QImage drawIcon(int size);
 // All pictures including backgrounds and splash.
 PictureMap drawSkin();
 

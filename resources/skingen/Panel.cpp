@@ -509,4 +509,38 @@ QImage drawSplash(int width, int height) {
     return finishKeyed(img, shape);
 }
 
+QImage drawIcon(int size) {
+    QImage img = canvas(size, size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size / 256.0;
+    // The panel body: a dark rounded square with a light rim.
+    QPainterPath body;
+    body.addRoundedRect(QRectF(8 * s, 8 * s, 240 * s, 240 * s), 44 * s, 44 * s);
+    QLinearGradient shade(0, 0, 0, size);
+    shade.setColorAt(0, QColor(70, 73, 80));
+    shade.setColorAt(1, QColor(24, 25, 28));
+    p.fillPath(body, shade);
+    p.setPen(QPen(QColor(150, 154, 160), 5 * s));
+    p.drawPath(body);
+
+    // The readout window with an amber frequency bar.
+    const QRectF glass(30 * s, 34 * s, 196 * s, 50 * s);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kGlass);
+    p.drawRoundedRect(glass, 8 * s, 8 * s);
+    p.setBrush(kAmber.halo);
+    for (int i = 0; i < 6; ++i)
+        p.drawRoundedRect(QRectF((42 + i * 30) * s, 46 * s, 20 * s, 26 * s), 3 * s, 3 * s);
+
+    // The main dial below it, with its finger dimple.
+    p.drawImage(QRectF(58 * s, 98 * s, 140 * s, 140 * s),
+                skinKeyToAlpha(drawMainDial(177))
+                    .scaled(qRound(140 * s), qRound(140 * s), Qt::IgnoreAspectRatio,
+                            Qt::SmoothTransformation));
+    p.setBrush(kAmber.core);
+    p.drawEllipse(QPointF(160 * s, 140 * s), 11 * s, 11 * s);
+    return img;
+}
+
 }  // namespace zep::skinart

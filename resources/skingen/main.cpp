@@ -1,5 +1,6 @@
-// Draws every picture of the front panel's skin into a directory, as <id>.png, and writes
-// skin.qrc listing them under the prefix /skin. Run at build time.
+// Draws every picture of the front panel's skin into a directory, as <id>.png, and the
+// application icon as icon.png, and writes skin.qrc listing them under the prefix /skin. Run at
+// build time.
 //
 // zep-skingen OUTDIR
 
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
         }
         qrc += "  <file>" + name.toUtf8() + "</file>\n";
     }
+    // The application icon, for the window and the desktop.
+    if (!zep::skinart::drawIcon(256).save(outDir + "/icon.png", "PNG")) {
+        std::fprintf(stderr, "zep-skingen: cannot write icon.png\n");
+        return 1;
+    }
+    qrc += "  <file>icon.png</file>\n";
     qrc += "</qresource>\n</RCC>\n";
     QSaveFile file(outDir + "/skin.qrc");
     if (!file.open(QIODevice::WriteOnly) || file.write(qrc) != qrc.size() || !file.commit()) {

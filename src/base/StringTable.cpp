@@ -27,6 +27,7 @@ constexpr Entry kStrings[] = {
     {114, "Remote front panel for the Orvane transceiver"},
     {115, "Failed to open the port."},
     {116, "In Hz (14074000), kHz (7074k) or MHz (14.074)."},
+    {117, "For example FA14250000; (main band to 14.250 MHz) or MD02; (USB)."},
 };
 }  // namespace
 

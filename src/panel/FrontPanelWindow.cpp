@@ -1,11 +1,15 @@
 #include "panel/FrontPanelWindow.h"
 
+#include "SkinResources.h"
 #include "app/StatusLine.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHelpEvent>
+#include <QIcon>
 #include <QInputDialog>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +21,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QTimerEvent>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -60,7 +65,7 @@ class WindowMessageEvent final : public QEvent {
     intptr_t lParam;
 };
 
-constexpr const char* kCaption = "ZEP for Orvane";
+constexpr const char* kCaption = kProgramTitle;
 // How long an option window opened for a screenshot runs before it is saved.
 constexpr int kWindowScreenshotDelayMs = 2000;
 
@@ -117,35 +122,80 @@ class FrontPanelWindow::View final : public QWidget {
         if (dimmed == dimmed_) return;
         dimmed_ = dimmed;
         for (const QRect& r : staleRects_)
+            updatePanelRect(r);
+    }
+
+    // The whole panel drawn larger; the controls still see panel coordinates.
+    int zoomPercent() const { return zoomPercent_; }
+    void setZoom(int percent) {
+        zoomPercent_ = percent;
+        setFixedSize(kPanelWidth * percent / 100, kPanelHeight * percent / 100);
+        update();
+    }
+    // Repaints what covers the panel rectangle `r`.
+    void updatePanelRect(const QRect& r) {
+        if (zoomPercent_ == 100) {
             update(r);
+            return;
+        }
+        update(QRect(r.x() * zoomPercent_ / 100 - 1, r.y() * zoomPercent_ / 100 - 1,
+                     r.width() * zoomPercent_ / 100 + 3, r.height() * zoomPercent_ / 100 + 3));
+    }
+    // A point of the view in panel coordinates.
+    QPoint toPanel(QPointF at) const {
+        return QPoint(static_cast<int>(at.x() * 100 / zoomPercent_),
+                      static_cast<int>(at.y() * 100 / zoomPercent_));
     }
 
   protected:
+    // Each key and knob names itself in a tooltip.
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::ToolTip) return QWidget::event(e);
+        const auto* help = static_cast<QHelpEvent*>(e);
+        const QPoint at = toPanel(help->pos());
+        const QString name = PanelPainter::controlName(hitTest(at.x(), at.y()));
+        if (name.isEmpty()) {
+            QToolTip::hideText();
+            e->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), name, this);
+        }
+        return true;
+    }
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
-        p.drawImage(e->rect(), canvas_, e->rect());
+        // The part of the panel under the area to paint.
+        QRect area = e->rect();
+        if (zoomPercent_ != 100) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.scale(zoomPercent_ / 100.0, zoomPercent_ / 100.0);
+            area = QRect(toPanel(e->rect().topLeft()), toPanel(e->rect().bottomRight()))
+                       .adjusted(-1, -1, 2, 2) &
+                   canvas_.rect();
+        }
+        p.drawImage(area, canvas_, area);
         // Over the picture, never into it: the canvas keeps what the radio last reported.
         if (dimmed_) {
             for (const QRect& r : staleRects_)
-                p.fillRect(r & e->rect(), QColor(0, 0, 0, 150));
+                p.fillRect(r & area, QColor(0, 0, 0, 150));
         }
     }
     // A double click arrives here too, as the second press.
     void mousePressEvent(QMouseEvent* e) override {
         track(e);
-        const QPoint at = e->position().toPoint();
+        const QPoint at = toPanel(e->position());
         if (e->button() == Qt::LeftButton) controls_.leftPress(at.x(), at.y());
         if (e->button() == Qt::RightButton) controls_.rightPress(at.x(), at.y());
     }
     void mouseReleaseEvent(QMouseEvent* e) override {
         track(e);
-        const QPoint at = e->position().toPoint();
+        const QPoint at = toPanel(e->position());
         if (e->button() == Qt::LeftButton) controls_.leftRelease(at.x(), at.y());
         if (e->button() == Qt::RightButton) controls_.rightRelease(at.x(), at.y());
     }
     void mouseMoveEvent(QMouseEvent* e) override { track(e); }
     void wheelEvent(QWheelEvent* e) override {
-        const QPoint at = e->position().toPoint();
+        const QPoint at = toPanel(e->position());
         pointer_.x = at.x();
         pointer_.y = at.y();
         controls_.wheel(e->angleDelta().y(), at.x(), at.y());
@@ -154,7 +204,7 @@ class FrontPanelWindow::View final : public QWidget {
 
   private:
     void track(const QMouseEvent* e) {
-        const QPoint at = e->position().toPoint();
+        const QPoint at = toPanel(e->position());
         pointer_.x = at.x();
         pointer_.y = at.y();
         pointer_.left = (e->buttons() & Qt::LeftButton) != 0;
@@ -166,6 +216,7 @@ class FrontPanelWindow::View final : public QWidget {
     PanelHost::Pointer pointer_;
     const std::vector<QRect> staleRects_ = staleDisplayRects();
     bool dimmed_ = true;
+    int zoomPercent_ = 100;
 };
 
 FrontPanelWindow::FrontPanelWindow(PanelOptions options, QWidget* parent)
@@ -189,6 +240,9 @@ FrontPanelWindow::FrontPanelWindow(PanelOptions options, QWidget* parent)
       controls_(*this, *this),
       shortcuts_(*this, [this] { showVersion(); }) {
     setWindowTitle(kCaption);
+    // Our own icon, drawn with the skin; the windows the panel opens show it too.
+    initSkinResources();
+    setWindowIcon(QIcon(QStringLiteral(":/skin/icon.png")));
     canvas_.fill(Qt::black);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -210,7 +264,8 @@ FrontPanelWindow::FrontPanelWindow(PanelOptions options, QWidget* parent)
         return k && shortcuts_.filter(*k, !controls_.busy());
     });
     painter_ = std::make_unique<PanelPainter>(
-        canvas_, *this, [this](const QRect& r) { view_->update(r); }, options_.skinDirectory);
+        canvas_, *this, [this](const QRect& r) { view_->updatePanelRect(r); },
+        options_.skinDirectory);
 }
 
 FrontPanelWindow::~FrontPanelWindow() {
@@ -232,33 +287,36 @@ void FrontPanelWindow::buildMenuBar() {
     };
     static constexpr PanelWindow kNone = PanelWindow::Count;
     static constexpr Command kCommands[] = {
-        {"File", "Exit", menu_command::kExit, kNone},
-        {"Setup", "Command Send", menu_command::kCommandSend, PanelWindow::CommandSend},
-        {"Setup", "COM Select", menu_command::kComSelect, PanelWindow::ComSelect},
-        {"Setup", "Baud rate", menu_command::kBaudRate, PanelWindow::BaudRate},
-        {"Option", "Playback", menu_command::kPlayback, PanelWindow::Playback},
-        {"Option", "Rotator", menu_command::kRotator, PanelWindow::Rotator},
-        {"Option", "CW", menu_command::kCw, PanelWindow::Cw},
-        {"Option", "Repeater", menu_command::kRepeater, PanelWindow::Repeater},
-        {"Option", "Prmtrc", menu_command::kPrmtrc, PanelWindow::Equaliser},
-        {"Option", "P-Prmtrc", menu_command::kPPrmtrc, PanelWindow::Equaliser},
-        {"Help", "Version", menu_command::kVersion, kNone},
+        // "&" marks the mnemonic; "…" a command that opens a window.
+        {"&File", "E&xit", menu_command::kExit, kNone},
+        {"&Setup", "Command &Send…", menu_command::kCommandSend, PanelWindow::CommandSend},
+        {"&Setup", "&COM Select…", menu_command::kComSelect, PanelWindow::ComSelect},
+        {"&Setup", "&Baud rate…", menu_command::kBaudRate, PanelWindow::BaudRate},
+        {"&Option", "&Playback…", menu_command::kPlayback, PanelWindow::Playback},
+        {"&Option", "&Rotator…", menu_command::kRotator, PanelWindow::Rotator},
+        {"&Option", "C&W…", menu_command::kCw, PanelWindow::Cw},
+        {"&Option", "R&epeater…", menu_command::kRepeater, PanelWindow::Repeater},
+        {"&Option", "Pr&mtrc…", menu_command::kPrmtrc, PanelWindow::Equaliser},
+        {"&Option", "P-Prm&trc…", menu_command::kPPrmtrc, PanelWindow::Equaliser},
+        {"&Help", "&Version…", menu_command::kVersion, kNone},
     };
     std::map<std::string, QMenu*> menus;
     for (const Command& c : kCommands) {
         QMenu*& menu = menus[c.menu];
+        // View comes before Help.
+        if (menu == nullptr && std::string(c.menu) == "&Help") buildViewMenu();
         if (menu == nullptr) menu = menuBar_->addMenu(c.menu);
         const int id = c.id;
         QAction* action = menu->addAction(c.text, this, [this, id] { controls_.menuCommand(id); });
         if (id != menu_command::kExit) menuCommands_.emplace_back(action, c.window);
     }
-    addSharingEntry(menus["Setup"]);
+    addSharingEntry(menus["&Setup"]);
     setMenuBarEnabled(true);
 }
 
 void FrontPanelWindow::addSharingEntry(QMenu* setup) {
     if (options_.sharing == nullptr || setup == nullptr) return;
-    QAction* entry = setup->addAction("Share radio (rigctld)...");
+    QAction* entry = setup->addAction("Share &radio (rigctld)…");
     entry->setCheckable(true);
     entry->setChecked(options_.sharing->running());
     connect(entry, &QAction::triggered, this, [this, entry](bool on) { chooseSharing(entry, on); });
@@ -288,10 +346,40 @@ void FrontPanelWindow::chooseSharing(QAction* entry, bool on) {
     entry->setChecked(sharing.running());
 }
 
+void FrontPanelWindow::buildViewMenu() {
+    QMenu* view = menuBar_->addMenu(QStringLiteral("&View"));
+    auto* group = new QActionGroup(view);
+    static constexpr const char* kZoomTexts[] = {"Zoom &100 %", "Zoom 1&50 %", "Zoom &200 %"};
+    static_assert(std::size(kZoomTexts) == std::size(kZoomSteps));
+    for (std::size_t i = 0; i < std::size(kZoomSteps); ++i) {
+        const int percent = kZoomSteps[i];
+        QAction* a = view->addAction(QString::fromUtf8(kZoomTexts[i]), this,
+                                     [this, percent] { setZoom(percent); });
+        a->setCheckable(true);
+        a->setData(percent);
+        a->setActionGroup(group);
+        zoomActions_.push_back(a);
+    }
+    zoomActions_.front()->setChecked(true);
+}
+
+int FrontPanelWindow::zoomPercent() const {
+    return view_->zoomPercent();
+}
+
+void FrontPanelWindow::setZoom(int percent) {
+    if (!isZoomStep(percent)) return;
+    view_->setZoom(percent);
+    windowSettings_.zoomPercent = percent;
+    for (QAction* a : zoomActions_)
+        a->setChecked(a->data().toInt() == percent);
+}
+
 void FrontPanelWindow::startUp() {
     setMainWindow(this);
     // Back where it was, unless that place is on no screen any more.
     windowSettings_ = readWindowSettings();
+    setZoom(windowSettings_.zoomPercent);
     if (windowSettings_.x && windowSettings_.y) {
         const QPoint at(*windowSettings_.x, *windowSettings_.y);
         if (QGuiApplication::screenAt(at) != nullptr) move(at);
@@ -562,8 +650,10 @@ int32_t FrontPanelWindow::popupMenu(const PopupMenu& menu) {
         QAction* a = popup.addAction(QString::fromUtf8(item.text));
         a->setData(item.id);
     }
-    // The menu's origin is given from the window's outer top-left corner.
-    const QAction* chosen = popup.exec(frameGeometry().topLeft() + QPoint(menu.x, menu.y));
+    // The menu's origin is given from the window's outer top-left corner, in panel pixels.
+    const int zoom = view_->zoomPercent();
+    const QAction* chosen =
+        popup.exec(frameGeometry().topLeft() + QPoint(menu.x * zoom / 100, menu.y * zoom / 100));
     return chosen == nullptr ? 0 : chosen->data().toInt();
 }
 

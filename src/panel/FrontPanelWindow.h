@@ -83,6 +83,10 @@ class FrontPanelWindow final : public QWidget,
     QString statusText() const;
     // Whether the readouts and the meter are shown dimmed (no link runs).
     bool displayDimmed() const;
+    // The panel's size on screen, 100, 150 or 200 % (View menu); clicks still land in panel
+    // coordinates.
+    int zoomPercent() const;
+    void setZoom(int percent);
     // The dialog shown for a panel window, null when none is open.
     QDialog* dialog(PanelWindow w) const { return dialogs_[static_cast<size_t>(w)].data(); }
     // Replaces the pop-up menus with a chooser (tests pick an item without a menu loop).
@@ -113,6 +117,7 @@ class FrontPanelWindow final : public QWidget,
     void buildMenuBar();
     void addSharingEntry(QMenu* setup);
     void chooseSharing(QAction* entry, bool on);
+    void buildViewMenu();
     void showSplash();
     void maybeTakeScreenshot();
     bool openAskedWindow();
@@ -155,6 +160,7 @@ class FrontPanelWindow final : public QWidget,
     QImage canvas_;
     QMenuBar* menuBar_ = nullptr;
     QStatusBar* statusBar_ = nullptr;
+    std::vector<QAction*> zoomActions_;
     QLabel* statusText_ = nullptr;
     int statusTimer_ = 0;  // Qt timer id of the status line's refresh
     View* view_ = nullptr;

@@ -78,6 +78,45 @@ constexpr G kKeyGroups[82] = {
 
 }  // namespace
 
+QString PanelPainter::controlName(int32_t id) {
+    switch (id) {
+        // The receive and transmit lamp keys are labelled RX and TX on both halves.
+        case control::kMainRx:
+            return QStringLiteral("MAIN RX");
+        case control::kMainTx:
+            return QStringLiteral("MAIN TX");
+        case control::kSubRx:
+            return QStringLiteral("SUB RX");
+        case control::kSubTx:
+            return QStringLiteral("SUB TX");
+        case control::kMeter:
+            return QStringLiteral("METER");
+        case control::kMainDial:
+            return QStringLiteral("Main dial");
+        case control::kSubDial:
+            return QStringLiteral("Sub dial");
+        case control::kClarKnob:
+            return QStringLiteral("CLAR");
+        case control::kVrfKnob:
+            return QStringLiteral("VRF");
+        default:
+            break;
+    }
+    if (isKey(id)) return QString::fromUtf8(SkinTable::group(kKeyGroups[id]).label);
+    if (isKnob(id)) {
+        const int label = knobLabel(id);
+        for (const SkinLabel& l : SkinTable::labels()) {
+            if (l.index == label) return QString::fromUtf8(l.text) + QStringLiteral(" knob");
+        }
+        return QStringLiteral("Knob");
+    }
+    if (isDigit(id)) {
+        return isSubDigit(id) ? QStringLiteral("Sub frequency digit (wheel tunes it)")
+                              : QStringLiteral("Main frequency digit (wheel tunes it)");
+    }
+    return {};
+}
+
 struct PanelPainter::Impl {
     QImage& canvas;
     WindowLink& window;

@@ -24,6 +24,10 @@ class PanelPainter {
     PanelPainter(const PanelPainter&) = delete;
     PanelPainter& operator=(const PanelPainter&) = delete;
 
+    // What a control is called, for its tooltip: the key's panel label ("COM", "A=B"), the
+    // knob function's label ("MONI"), the dial's name; empty for ids that name no control.
+    static QString controlName(int32_t id);
+
     // Loads every picture and draws the backdrop. False when pictures are missing (those
     // items then draw nothing).
     bool loadSkin();

@@ -106,7 +106,8 @@ void PortSettingDialog::reject() {
 
 void PortSettingDialog::showMessage(int stringId) {
     const char* text = loadString(stringId);
-    QMessageBox::warning(this, windowTitle(), QString::fromUtf8(text ? text : ""));
+    QMessageBox::warning(this, QString::fromUtf8(kProgramTitle),
+                         QString::fromUtf8(text ? text : ""));
 }
 
 int32_t PortSettingDialog::numberAt(int row) const {

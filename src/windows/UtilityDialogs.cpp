@@ -89,12 +89,15 @@ CommandSendDialog::CommandSendDialog(QWidget* parent) : EntryDialog(parent) {
     setWindowTitle(QStringLiteral("Command Send"));
 
     auto* prompt = new QLabel(stringText(105), this);
+    auto* example = new QLabel(stringText(117), this);
     edit_->setMaxLength(kMaxLength);
     edit_->setValidator(new UpperCaseValidator(edit_));
     edit_->setMinimumWidth(320);
+    edit_->setPlaceholderText(QStringLiteral("FA14250000;"));
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(prompt);
+    layout->addWidget(example);
     layout->addWidget(edit_);
     layout->addLayout(okCancelRow(this));
 }
@@ -176,9 +179,8 @@ void VfoSetDialog::reject() {
 
 void VfoSetDialog::showRangeMessage() {
     if (!rangeMessage_) {
-        rangeMessage_ =
-            new QMessageBox(QMessageBox::Warning, QApplication::applicationDisplayName(),
-                            stringText(104), QMessageBox::Ok, this);
+        rangeMessage_ = new QMessageBox(QMessageBox::Warning, QString::fromUtf8(kProgramTitle),
+                                        stringText(104), QMessageBox::Ok, this);
     }
     // Window-modal: the entry stays blocked until the message is dismissed, without a nested
     // event loop in the caller.

@@ -16,6 +16,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@
 
 namespace zep {
 namespace {
+
+// A menu command's text without its mnemonic mark and the "…" of a command that opens a window.
+std::string plainText(const QAction* a) {
+    return a->text().remove(QLatin1Char('&')).remove(QChar(0x2026)).toStdString();
+}
 
 bool runUntil(const std::function<bool()>& done, int ms = 15000) {
     return test::waitUntil(done, ms);
@@ -144,6 +150,32 @@ TEST_F(PanelE2eControls, ComKeyConnectsAndClosesTheConnectingBox) {
     ASSERT_TRUE(runUntil([&] { return !panel_->controls().windowOpen(PanelWindow::Connecting); }));
     EXPECT_TRUE(runUntil([] { return linkState() == LinkState::Running; }, 30000));
     EXPECT_TRUE(errors_.empty());
+}
+
+TEST_F(PanelE2eControls, AZoomedPanelTakesClicksWhereTheyLand) {
+    for (QAction* menu : panel_->menuBar()->actions()) {
+        for (QAction* a : menu->menu()->actions()) {
+            if (plainText(a) == "Zoom 200 %") a->trigger();
+        }
+    }
+    ASSERT_EQ(panel_->zoomPercent(), 200);
+    EXPECT_EQ(view()->size(), QSize(2048, 670));
+    // The COM key's centre, on the larger panel, is the COM key.
+    clickAt(centreOf(control::kCom) * 2);
+    EXPECT_TRUE(panel_->controls().windowOpen(PanelWindow::Connecting));
+    EXPECT_TRUE(received("AI1;"));
+    ASSERT_TRUE(runUntil([] { return linkState() == LinkState::Running; }, 30000));
+    settle(300);
+    // And so is the 1 kHz digit of the main readout at 150 %, with the wheel.
+    panel_->setZoom(150);
+    EXPECT_EQ(view()->size(), QSize(1536, 502));
+    const int64_t fa = radioState().fa.get();
+    const QPoint digit = centreOf(control::kMainDigitFirst + 3) * 3 / 2;
+    clickAt(digit);
+    wheelAt(digit, -120);
+    EXPECT_TRUE(received(
+        "FA" + QString::asprintf("%08lld", static_cast<long long>(fa - 1000)).toStdString() + ";"));
+    clickAt(digit);  // deselect
 }
 
 TEST_F(PanelE2eControls, ComKeyGivesUpAfterFiveSecondsWithoutAnAnswer) {
@@ -274,14 +306,32 @@ TEST_F(PanelE2eControls, DialsDigitsAndKeypadTuneTheTransceiver) {
     EXPECT_TRUE(runUntil([] { return radioState().fa.get() == 14250000; }));
 }
 
+TEST_F(PanelE2eControls, MenuCommandsHaveMnemonicsAndMarkTheOnesThatOpenAWindow) {
+    for (QAction* menu : panel_->menuBar()->actions()) {
+        EXPECT_TRUE(menu->text().contains(QLatin1Char('&'))) << menu->text().toStdString();
+        std::set<QChar> keys;
+        for (QAction* a : menu->menu()->actions()) {
+            const QString text = a->text();
+            const auto mark = text.indexOf(QLatin1Char('&'));
+            ASSERT_GE(mark, 0) << text.toStdString();
+            EXPECT_TRUE(keys.insert(text[mark + 1].toLower()).second)
+                << "mnemonic used twice: " << text.toStdString();
+            // Every command but Exit and the zoom steps opens a window.
+            const bool opensWindow = plainText(a) != "Exit" && menu->text() != "&View";
+            EXPECT_EQ(text.endsWith(QChar(0x2026)), opensWindow) << text.toStdString();
+        }
+    }
+}
+
 TEST_F(PanelE2eControls, MenuCommandsWaitWhileAWindowIsOpen) {
     // Every window is part of the build: each command is there while the panel is free, and
-    // only "Exit" while a window keeps it busy.
+    // only "Exit" and the zoom steps while a window keeps it busy.
     auto checkBar = [&](bool busy) {
         for (QAction* menu : panel_->menuBar()->actions()) {
             for (QAction* a : menu->menu()->actions()) {
-                const std::string text = a->text().toStdString();
-                EXPECT_EQ(a->isEnabled(), text == "Exit" || !busy) << text;
+                const std::string text = plainText(a);
+                const bool always = text == "Exit" || menu->text() == "&View";
+                EXPECT_EQ(a->isEnabled(), always || !busy) << text;
             }
         }
     };
@@ -478,8 +528,8 @@ TEST_F(PanelE2eControls, OpenWindowGreysTheMenuBarAndBlocksTheKeys) {
     QAction* exit = nullptr;
     for (QAction* menu : panel_->menuBar()->actions()) {
         for (QAction* a : menu->menu()->actions()) {
-            if (a->text() == "COM Select") comSelect = a;
-            if (a->text() == "Exit") exit = a;
+            if (plainText(a) == "COM Select") comSelect = a;
+            if (plainText(a) == "Exit") exit = a;
         }
     }
     ASSERT_NE(comSelect, nullptr);
@@ -488,7 +538,8 @@ TEST_F(PanelE2eControls, OpenWindowGreysTheMenuBarAndBlocksTheKeys) {
     ASSERT_NE(panel_->dialog(PanelWindow::ComSelect), nullptr);
     for (QAction* menu : panel_->menuBar()->actions()) {
         for (QAction* a : menu->menu()->actions()) {
-            EXPECT_EQ(a->isEnabled(), a == exit) << a->text().toStdString();
+            EXPECT_EQ(a->isEnabled(), a == exit || menu->text() == "&View")
+                << a->text().toStdString();
         }
     }
     click(57);

@@ -11,6 +11,7 @@
 #include "SkinResources.h"
 #include "base/Flags.h"
 #include "base/Messages.h"
+#include "panel/ControlTables.h"
 #include "panel/PanelRules.h"
 #include "panel/SkinTable.h"
 #include "serial/SerialPort.h"
@@ -327,6 +328,34 @@ TEST_F(SMeterPainterTest, LightsNormalAndOverS9SegmentsAndHoldsThePeak) {
     EXPECT_EQ(segmentPicture(24), 2);
     painter.peakHoldEnded();
     EXPECT_EQ(segmentPicture(24), 0);
+}
+
+TEST(ControlNames, EveryKeyKnobAndDialNamesItself) {
+    const struct {
+        int32_t id;
+        const char* name;
+    } cases[] = {
+        {control::kCom, "COM"},        {control::kMainDial, "Main dial"},
+        {control::kMeter, "METER"},    {control::kMoniLevel, "MONI knob"},
+        {control::kMainRx, "MAIN RX"}, {control::kNone, ""},
+        {control::kTxwRelease, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PanelPainter::controlName(c.id).toStdString(), c.name) << c.id;
+    }
+    for (int32_t id = 1; id <= control::kLastKnob; ++id) {
+        if (id == control::kTxwRelease) continue;
+        EXPECT_FALSE(PanelPainter::controlName(id).isEmpty()) << id;
+    }
+}
+
+TEST(ControlNames, TheIconIsDrawnWithTheSkin) {
+    initSkinResources();
+    const QImage icon(QStringLiteral(":/skin/icon.png"));
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.size(), QSize(256, 256));
+    EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);        // rounded corners: see-through
+    EXPECT_EQ(qAlpha(icon.pixel(128, 128)), 255);  // the body: solid
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ TEST(PanelE2eSharing, TheSetupMenuSharesTheRadioWithTheNetworkClient) {
         QAction* entry = nullptr;
         for (QAction* menu : panel.menuBar()->actions()) {
             for (QAction* a : menu->menu()->actions()) {
-                if (a->text() == "Share radio (rigctld)...") entry = a;
+                if (a->text() == "Share &radio (rigctld)…") entry = a;
             }
         }
         ASSERT_NE(entry, nullptr);

@@ -99,6 +99,17 @@ TEST_F(DialogTest, CommandSendQueuesTheTypedCommandInUpperCaseWithoutAddingATerm
     EXPECT_FALSE(dialog.isVisible());
 }
 
+TEST_F(DialogTest, CommandSendPromptGivesAnExample) {
+    CommandSendDialog dialog;
+    QStringList texts;
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains(QStringLiteral("Please enter the TX command.")));
+    EXPECT_TRUE(texts.contains(
+        QStringLiteral("For example FA14250000; (main band to 14.250 MHz) or MD02; (USB).")));
+}
+
 TEST_F(DialogTest, CommandSendEntryStopsAt500Characters) {
     CommandSendDialog dialog;
     dialog.show();
@@ -174,6 +185,7 @@ TEST_F(DialogTest, VfoSetAcceptsOnlyFrequenciesInsideTheRange) {
             EXPECT_TRUE(dialog.rangeMessage()->isVisible());
             EXPECT_EQ(dialog.rangeMessage()->text(),
                       QStringLiteral("The input range is incorrect."));
+            EXPECT_EQ(dialog.rangeMessage()->windowTitle(), QStringLiteral("ZEP for Orvane"));
             dialog.rangeMessage()->accept();
             // The window is still usable: a corrected entry goes through.
             dialog.edit()->setText(QStringLiteral("7000000"));
