@@ -194,6 +194,8 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     options.link = linkOptions(cl, radio);
     options.connect = cl.connect;
     if (cl.screenshot) options.screenshotPath = *cl.screenshot;
+    if (cl.screenshotWhen) options.screenshotWhen = *cl.screenshotWhen;
+    if (cl.zoom) options.zoomPercent = *cl.zoom;
     if (cl.skin) options.skinDirectory = *cl.skin;
     zep::RadioSharing sharing(cl.rigctldRaw);
     startSharing(cl, sharing);

@@ -57,6 +57,25 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             }
         } else if (a == "--config-dir") {
             if (!value(cl.configDir)) return std::nullopt;
+        } else if (a == "--screenshot-when") {
+            if (!value(cl.screenshotWhen)) return std::nullopt;
+            if (*cl.screenshotWhen != "reading" && *cl.screenshotWhen != "running" &&
+                *cl.screenshotWhen != "lost") {
+                error = "--screenshot-when must be reading, running or lost";
+                return std::nullopt;
+            }
+        } else if (a == "--zoom") {
+            std::optional<std::string> text;
+            if (!value(text)) return std::nullopt;
+            int zoom = 0;
+            const auto* end = text->data() + text->size();
+            const auto r = std::from_chars(text->data(), end, zoom);
+            if (r.ec != std::errc() || r.ptr != end ||
+                (zoom != 100 && zoom != 150 && zoom != 200)) {
+                error = "--zoom must be 100, 150 or 200";
+                return std::nullopt;
+            }
+            cl.zoom = zoom;
         } else if (a == "--baud") {
             std::optional<std::string> text;
             if (!value(text)) return std::nullopt;
@@ -72,6 +91,10 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             error = "unknown option " + a;
             return std::nullopt;
         }
+    }
+    if (cl.screenshotWhen && !cl.screenshot) {
+        error = "--screenshot-when needs --screenshot";
+        return std::nullopt;
     }
     if (cl.port && cl.simulate) {
         error = "--port and --simulate cannot be used together";
@@ -89,6 +112,9 @@ const char* usageText() {
            "  --connect           switch auto-information on at start, as the COM key does\n"
            "  --state-dump FILE   write the radio state as JSON at exit and on SIGUSR1\n"
            "  --screenshot FILE   save the panel as PNG once it is drawn, then exit\n"
+           "  --screenshot-when S save the whole window instead, once the link is S:\n"
+           "                      reading, running or lost\n"
+           "  --zoom N            show the panel at N %: 100, 150 or 200\n"
            "  --skin DIR          load the panel pictures from DIR\n"
            "  --rigctld [ADDR:]PORT  share the radio with rigctld clients (address default\n"
            "                      127.0.0.1; name another to listen beyond this machine)\n"

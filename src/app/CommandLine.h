@@ -26,6 +26,8 @@ struct CommandLine {
     // "Prmtrc" or "P-Prmtrc".
     std::optional<std::string> openWindow;
     std::optional<std::string> configDir;
+    std::optional<std::string> screenshotWhen;  // reading, running or lost
+    std::optional<int> zoom;                    // 100, 150 or 200
 };
 
 // Parses the program's arguments (without the program name). On a mistake returns nullopt

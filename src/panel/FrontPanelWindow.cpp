@@ -379,7 +379,7 @@ void FrontPanelWindow::startUp() {
     setMainWindow(this);
     // Back where it was, unless that place is on no screen any more.
     windowSettings_ = readWindowSettings();
-    setZoom(windowSettings_.zoomPercent);
+    setZoom(options_.zoomPercent != 0 ? options_.zoomPercent : windowSettings_.zoomPercent);
     if (windowSettings_.x && windowSettings_.y) {
         const QPoint at(*windowSettings_.x, *windowSettings_.y);
         if (QGuiApplication::screenAt(at) != nullptr) move(at);
@@ -596,6 +596,16 @@ void FrontPanelWindow::updateStatusLine() {
     const LinkStatus status = currentLinkStatus(clock().nowMs());
     statusText_->setText(QString::fromStdString(statusLineText(status)));
     view_->setDimmed(!linkShowsLiveValues(status.state));
+    // --screenshot-when: the whole window, status line included, once the link is there.
+    const std::string& when = options_.screenshotWhen;
+    if (!when.empty() && !screenshotTaken_ && startupPainted_ &&
+        linkStateWords(status).rfind(when, 0) == 0 &&
+        (when != "reading" || status.progress >= 30)) {
+        screenshotTaken_ = true;
+        grab().save(QString::fromStdString(options_.screenshotPath), "PNG");
+        QMetaObject::invokeMethod(
+            this, [this] { close(); }, Qt::QueuedConnection);
+    }
 }
 
 QString FrontPanelWindow::statusText() const {
@@ -608,6 +618,8 @@ bool FrontPanelWindow::displayDimmed() const {
 
 void FrontPanelWindow::maybeTakeScreenshot() {
     if (!startupPainted_ || screenshotTaken_) return;
+    // --screenshot-when saves the whole window, from the status line's refresh.
+    if (!options_.screenshotWhen.empty()) return;
     if (options_.connect && linkState() != LinkState::Running) return;
     const bool window = !options_.openWindow.empty() && openAskedWindow();
     if (options_.screenshotPath.empty()) {

@@ -40,6 +40,8 @@ struct PanelOptions {
     LinkOptions link;
     bool connect = false;             // press the COM key once the window is up
     std::string screenshotPath;       // save the panel there once drawn, then quit
+    std::string screenshotWhen;       // "reading", "running", "lost": the whole window, then
+    int zoomPercent = 0;              // 100, 150 or 200 for this run; 0: as last time
     std::string skinDirectory;        // pictures from this folder instead of the built-in ones
     RadioSharing* sharing = nullptr;  // the rigctld server the Setup menu turns on and off
     std::string openWindow;           // the "Option" menu command to choose once the panel is up

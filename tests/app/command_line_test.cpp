@@ -10,11 +10,27 @@ namespace {
 
 TEST(CommandLine, ReadsEveryOption) {
     std::string error;
-    const auto cl =
-        parseCommandLine({"--headless", "--port", "/dev/ttyUSB1", "--baud", "38400", "--connect",
-                          "--state-dump", "s.json", "--screenshot", "p.png", "--skin", "/tmp/skin",
-                          "--open", "Rotator", "--config-dir", "/tmp/conf"},
-                         error);
+    const auto cl = parseCommandLine({"--headless",
+                                      "--port",
+                                      "/dev/ttyUSB1",
+                                      "--baud",
+                                      "38400",
+                                      "--connect",
+                                      "--state-dump",
+                                      "s.json",
+                                      "--screenshot",
+                                      "p.png",
+                                      "--skin",
+                                      "/tmp/skin",
+                                      "--open",
+                                      "Rotator",
+                                      "--config-dir",
+                                      "/tmp/conf",
+                                      "--screenshot-when",
+                                      "lost",
+                                      "--zoom",
+                                      "150"},
+                                     error);
     ASSERT_TRUE(cl) << error;
     EXPECT_TRUE(cl->headless);
     EXPECT_TRUE(cl->connect);
@@ -26,6 +42,8 @@ TEST(CommandLine, ReadsEveryOption) {
     EXPECT_EQ(cl->skin, "/tmp/skin");
     EXPECT_EQ(cl->openWindow, "Rotator");
     EXPECT_EQ(cl->configDir, "/tmp/conf");
+    EXPECT_EQ(cl->screenshotWhen, "lost");
+    EXPECT_EQ(cl->zoom, 150);
     // Every window of the "Option" menu, by its menu name.
     for (const char* name : {"CW", "Playback", "Rotator", "Repeater", "Prmtrc", "P-Prmtrc"}) {
         const auto open = parseCommandLine({"--open", name}, error);
@@ -66,6 +84,11 @@ TEST(CommandLine, RefusesMistakesWithAReason) {
         {"--rigctld"},
         {"--rigctld", "radio.local:4532"},
         {"--rigctld", "70000"},
+        {"--zoom", "120"},
+        {"--zoom", "2OO"},
+        {"--screenshot", "a.png", "--screenshot-when", "connecting"},
+        {"--screenshot-when", "lost"},  // says when, but not where
+        {"--config-dir"},
     };
     for (const auto& args : bad) {
         std::string error;
