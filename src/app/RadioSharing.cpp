@@ -55,4 +55,9 @@ ListenAddress RadioSharing::offeredAddress() const {
     return remembered.listen;
 }
 
+std::optional<int> RadioSharing::clientCount() const {
+    if (!server_) return std::nullopt;
+    return server_->clientCount();
+}
+
 }  // namespace zep

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,6 +27,8 @@ class RadioSharing {
     bool start(const ListenAddress& where, std::string& error);
     void stop();
     bool running() const { return server_ != nullptr; }
+    // The clients connected now; none while the server is stopped.
+    std::optional<int> clientCount() const;
     // Where it listens (the port the system chose when `where` asked for 0).
     ListenAddress address() const;
 

@@ -593,7 +593,8 @@ bool FrontPanelWindow::openAskedWindow() {
 }
 
 void FrontPanelWindow::updateStatusLine() {
-    const LinkStatus status = currentLinkStatus(clock().nowMs());
+    LinkStatus status = currentLinkStatus(clock().nowMs());
+    if (options_.sharing != nullptr) status.clients = options_.sharing->clientCount();
     statusText_->setText(QString::fromStdString(statusLineText(status)));
     view_->setDimmed(!linkShowsLiveValues(status.state));
     // --screenshot-when: the whole window, status line included, once the link is there.

@@ -108,6 +108,11 @@ TEST(PanelE2eSharing, TheSetupMenuSharesTheRadioWithTheNetworkClient) {
         ASSERT_TRUE(sharing.running());
         EXPECT_EQ(dir.read("CommoFiles/ShareSetting.csv"),
                   "1,127.0.0.1:" + std::to_string(port) + "\n");
+        // The status line counts the clients while the server runs.
+        EXPECT_TRUE(processUntil(
+            app, [&] { return panel.statusText().endsWith(QString::fromUtf8("\u00b7 0 clients")); },
+            5000))
+            << panel.statusText().toStdString();
 
         auto set = std::async(std::launch::async, [port] { return rigctl(port, "F 14250000"); });
         EXPECT_TRUE(processUntil(
@@ -123,6 +128,8 @@ TEST(PanelE2eSharing, TheSetupMenuSharesTheRadioWithTheNetworkClient) {
         entry->trigger();  // off
         EXPECT_FALSE(entry->isChecked());
         EXPECT_FALSE(sharing.running());
+        EXPECT_TRUE(processUntil(
+            app, [&] { return !panel.statusText().contains(QStringLiteral("client")); }, 5000));
         EXPECT_EQ(dir.read("CommoFiles/ShareSetting.csv"),
                   "0,127.0.0.1:" + std::to_string(port) + "\n");
         panel.shutDown();
