@@ -103,13 +103,17 @@ class PanelE2eOptionWindows : public ::testing::Test {
         takeReceived();
     }
 
-    // Chooses `command` in the menu bar's "Option" menu; the window it opened.
+    // Chooses `command` in the menu bar's "Option" menu (texts read without their mnemonic mark
+    // and "…"); the window it opened.
     template <class Window>
     Window* openFromMenu(const char* command, PanelWindow which) {
+        const auto plain = [](const QAction* a) {
+            return a->text().remove(QLatin1Char('&')).remove(QChar(0x2026));
+        };
         for (QAction* menu : panel_->menuBar()->actions()) {
-            if (menu->text() != QStringLiteral("Option")) continue;
+            if (plain(menu) != QStringLiteral("Option")) continue;
             for (QAction* a : menu->menu()->actions()) {
-                if (a->text() == QString::fromLatin1(command)) {
+                if (plain(a) == QString::fromLatin1(command)) {
                     EXPECT_TRUE(a->isEnabled()) << command;
                     a->trigger();
                 }
