@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QMouseEvent>
 
@@ -204,6 +206,12 @@ TEST_F(EqualiserWindowTest, LinkedPeModeReadsSendsAndFollowsTheAnswers) {
     answerPe(1, 4, -1);
     host.sent.clear();
     click(w.button(EqualiserWindow::kCancel));
+    // A poll of a value still waiting may leave just before CANCEL's own commands.
+    const auto cancelStart = [&] {
+        return std::find(host.sent.begin(), host.sent.end(), "PE201-12;");
+    };
+    ASSERT_TRUE(test::waitUntil([&] { return cancelStart() != host.sent.end(); }));
+    host.sent.erase(host.sent.begin(), cancelStart());
     sent = sentAfter(13);
     const std::vector<std::string> expected = {
         "PE201-12;", "PE201;", "PE211000;", "PE211;", "EX134;", "EX135;", "EX136;",
