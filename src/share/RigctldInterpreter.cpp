@@ -35,13 +35,7 @@ constexpr LevelRequest kLevelRequests[] = {
 };
 
 // Absolute settings the panel only toggles: the frame is the code, the digits and ";" at the
-// catalogue's set length.
-constexpr bool fitsSetLength(const char* code, int paramChars) {
-    const SetCommandRow* row = findSetCommand(code[0], code[1]);
-    return row != nullptr && row->length == 2 + paramChars + 1;
-}
-static_assert(fitsSetLength("TX", 1) && fitsSetLength("LK", 1) && fitsSetLength("VX", 1));
-static_assert(fitsSetLength("MD", 2));
+// catalogue's set length (a test holds the lengths against the catalogue).
 
 std::string frame(const char* code, std::string_view params) {
     std::string f(code, 2);

@@ -8,6 +8,7 @@
 
 #include "share/RecordingRadio.h"
 #include "share/RigCapabilities.h"
+#include "state/Catalogue.h"
 
 namespace zep {
 namespace {
@@ -21,6 +22,19 @@ class RigctldInterpreterTest : public ::testing::Test {
 };
 
 // Reads answer from the mirrored values, in the plain form: one value a line.
+// The absolute sets the server writes itself: code, digits and ";" at the catalogue's length.
+TEST(RigctldFrames, AbsoluteSetsFitTheCataloguesSetLength) {
+    struct Case {
+        const char* code;
+        int digits;
+    };
+    for (const Case& c : {Case{"TX", 1}, Case{"LK", 1}, Case{"VX", 1}, Case{"MD", 2}}) {
+        const SetCommandRow* row = findSetCommand(c.code[0], c.code[1]);
+        ASSERT_NE(row, nullptr) << c.code;
+        EXPECT_EQ(row->length, 2 + c.digits + 1) << c.code;
+    }
+}
+
 TEST_F(RigctldInterpreterTest, ReadsAnswerFromTheMirroredState) {
     radio.change([](RigReport& r) {
         r.transmit = 2;
