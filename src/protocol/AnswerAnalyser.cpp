@@ -41,6 +41,14 @@ int decodeBuiltIn(int row, const char* text) {
     return decodeAnswer(row, frame, AnswerTable[row].length);
 }
 
+// Four digits and nothing after them.
+bool isIdentityField(const char* frame) {
+    for (int i = 2; i < 6; ++i) {
+        if (frame[i] < '0' || frame[i] > '9') return false;
+    }
+    return frame[6] == 0;
+}
+
 void postToCommands(uint32_t message) {
     threads().post(ThreadId::CommandGenerator, message);
 }
@@ -140,19 +148,28 @@ int AnswerAnalyser::decodeLinkAnswer(int row, const char* frame) {
         return result;
     }
 
+    if (row == kRowId && std::memcmp(frame + 2, "ORVN", 4) != 0) return identityAnswer(frame);
+
     const int result = decodeAnswer(row, frame, AnswerTable[row].length);
-    if (row == kRowId && std::memcmp(frame + 2, "ORVN", 4) != 0) {
-        if (std::memcmp(frame + 2, "0251", 4) == 0 || std::memcmp(frame + 2, "0252", 4) == 0) {
-            postToCommands(UM_START_READ_WALK);
-            setLinkState(LinkState::Reading);
-        } else {
-            postToCommands(UM_TOGGLE_AI);
-            // The state first: the error box tells a refused identity from silence by it.
-            setLinkState(LinkState::Unsupported);
-            postToMainWindow(UM_SHOW_ERROR, 1, 3);
-        }
-    }
     if (row == kRowRs && rs.rs.get() == 2) postToCommands(UM_START_MENU_WALK);
+    return result;
+}
+
+int AnswerAnalyser::identityAnswer(const char* frame) {
+    // Only the answer to the program's own identity check, with the four digits of an
+    // identity, is the transceiver's identity. Any other "ID" frame (a raw command typed by the
+    // user, a second program on the line, noise) leaves the identity and the link alone.
+    if (linkState() != LinkState::IdentityRequested || !isIdentityField(frame)) return 0;
+    const int result = decodeAnswer(kRowId, frame, AnswerTable[kRowId].length);
+    if (std::memcmp(frame + 2, "0251", 4) == 0 || std::memcmp(frame + 2, "0252", 4) == 0) {
+        postToCommands(UM_START_READ_WALK);
+        setLinkState(LinkState::Reading);
+    } else {
+        postToCommands(UM_TOGGLE_AI);
+        // The state first: the error box tells a refused identity from silence by it.
+        setLinkState(LinkState::Unsupported);
+        postToMainWindow(UM_SHOW_ERROR, 1, 3);
+    }
     return result;
 }
 

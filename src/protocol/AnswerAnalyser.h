@@ -28,6 +28,7 @@ class AnswerAnalyser final : public MessageThread {
 
   private:
     int decodeLinkAnswer(int row, const char* frame);
+    int identityAnswer(const char* frame);
     void zeroMeters();
 
     std::atomic<uint64_t> framesTaken_{0};

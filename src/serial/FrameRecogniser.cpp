@@ -83,21 +83,39 @@ ReceiveFramer::ReceiveFramer(RingQueue& queue, Announce announce)
 
 void ReceiveFramer::reset() {
     std::memset(buffer_, kFree, sizeof buffer_);
+    start_ = 0;
     count_ = 0;
     expected_ = 0;
     lengthKnown_ = false;
 }
 
-bool ReceiveFramer::take(size_t n, bool frameError) {
+size_t ReceiveFramer::take(size_t n, bool frameError) {
     if (n > freeSpace()) n = freeSpace();
-    if (count_ == 0 && buffer_[0] == kFree) return false;  // nothing held, nothing came
+    if (n == 0 && count_ == 0) return 0;  // nothing held, nothing came
     count_ += n;
     buffer_[count_] = kFree;
 
     if (frameError) resynchronise();
 
+    // Every frame that is complete leaves now, and all garbage in front of the next one goes:
+    // step until a step changes nothing (an incomplete frame waits for more bytes). The steps
+    // move the start of the held bytes forward; they go back to position 0 once, at the end,
+    // so a long run of garbage costs one move, not one per dropped byte.
+    size_t delivered = 0;
+    while (count_ > 0) {
+        const size_t heldBefore = count_;
+        const bool knownBefore = lengthKnown_;
+        if (step()) ++delivered;
+        if (count_ == heldBefore && lengthKnown_ == knownBefore) break;
+    }
+    compact();
+    return delivered;
+}
+
+bool ReceiveFramer::step() {
+    uint8_t* const b = buffer_ + start_;
     if (!lengthKnown_) {
-        expected_ = recogniseFrame(buffer_, count_, kBufferSize);
+        expected_ = recogniseFrame(b, count_, kBufferSize - start_);
         if (expected_ == 0) {
             dropLeadingGarbage();
             return false;
@@ -107,10 +125,9 @@ bool ReceiveFramer::take(size_t n, bool frameError) {
     if (count_ < expected_) return false;  // the rest of the frame comes later
 
     bool delivered = false;
-    if (buffer_[expected_ - 1] == ';') {
+    if (b[expected_ - 1] == ';') {
         flags::writtenSinceCheck.store(false);
-        deliver(expected_);
-        delivered = true;
+        delivered = deliver(expected_);
     } else {
         dropThroughSemicolon();
     }
@@ -119,34 +136,47 @@ bool ReceiveFramer::take(size_t n, bool frameError) {
 }
 
 void ReceiveFramer::removeFront(size_t n) {
-    const size_t oldCount = count_;
-    count_ = oldCount > n ? oldCount - n : 0;
-    if (count_ > 0) std::memmove(buffer_, buffer_ + n, count_);
-    const size_t clearEnd = count_ + n < kBufferSize ? count_ + n : kBufferSize;
-    std::memset(buffer_ + count_, kFree, clearEnd - count_);
-}
-
-void ReceiveFramer::deliver(uint32_t length) {
-    // A frame the queue refuses (longer than a slot) is dropped without an announcement.
-    const bool stored = queue_.enqueue(static_cast<int32_t>(length - 1),
-                                       reinterpret_cast<const char*>(buffer_)) > 0;
-    removeFront(length);
-    if (stored && announce_) announce_();
-}
-
-void ReceiveFramer::dropThroughSemicolon() {
-    const void* semi = std::memchr(buffer_, ';', count_);
-    if (semi == nullptr) {
-        std::memset(buffer_, kFree, sizeof buffer_);
+    if (n >= count_) {
+        // Nothing left: the whole used span becomes free again.
+        std::memset(buffer_, kFree, start_ + count_);
+        start_ = 0;
         count_ = 0;
         return;
     }
-    removeFront(static_cast<const uint8_t*>(semi) - buffer_ + 1);
+    start_ += n;
+    count_ -= n;
+}
+
+void ReceiveFramer::compact() {
+    if (start_ == 0) return;
+    std::memmove(buffer_, buffer_ + start_, count_);
+    std::memset(buffer_ + count_, kFree, start_);
+    start_ = 0;
+}
+
+bool ReceiveFramer::deliver(uint32_t length) {
+    // A frame the queue refuses (longer than a slot) is dropped without an announcement.
+    const bool stored = queue_.enqueue(static_cast<int32_t>(length - 1),
+                                       reinterpret_cast<const char*>(buffer_ + start_)) > 0;
+    removeFront(length);
+    if (stored && announce_) announce_();
+    return stored;
+}
+
+void ReceiveFramer::dropThroughSemicolon() {
+    const uint8_t* const b = buffer_ + start_;
+    const void* semi = std::memchr(b, ';', count_);
+    if (semi == nullptr) {
+        removeFront(count_);
+        return;
+    }
+    removeFront(static_cast<size_t>(static_cast<const uint8_t*>(semi) - b) + 1);
 }
 
 void ReceiveFramer::dropLeadingGarbage() {
+    const uint8_t* const b = buffer_ + start_;
     for (size_t j = 0; j < count_; ++j) {
-        const uint8_t c = buffer_[j];
+        const uint8_t c = b[j];
         const bool acceptable = j < 2 ? isUpper(c) : isFrameBody(c);
         if (!acceptable) {
             removeFront(j + 1);
@@ -167,8 +197,7 @@ void ReceiveFramer::resynchronise() {
             return;
         }
     }
-    std::memset(buffer_, kFree, sizeof buffer_);
-    count_ = 0;
+    removeFront(count_);
 }
 
 }  // namespace zep

@@ -14,9 +14,9 @@ namespace zep {
 uint32_t recogniseFrame(const uint8_t* buffer, size_t count, size_t size);
 
 // The receive buffer of the serial receiver and the rules that cut it into frames: bytes come
-// in at the end, at most one frame per step leaves at the front, without its ';', into the
-// receive queue. Unrecognisable bytes are dropped up to the first unacceptable character;
-// a frame that does not end in ';' is dropped through the first ';'.
+// in at the end, frames leave at the front, without their ';', into the receive queue.
+// Unrecognisable bytes are dropped up to the first unacceptable character (0xFF, the free
+// mark, included); a frame that does not end in ';' is dropped through the first ';'.
 class ReceiveFramer {
   public:
     static constexpr size_t kBufferSize = 16384;
@@ -33,9 +33,10 @@ class ReceiveFramer {
     // Where the next bytes go.
     uint8_t* tail() { return buffer_ + count_; }
     // Takes `n` bytes written at tail() and frames: resynchronises first when `frameError`
-    // (a framing error or break), then recognises, delivers or drops at most one frame.
-    // Returns true when a frame was delivered.
-    bool take(size_t n, bool frameError);
+    // (a framing error or break), then delivers every complete frame in order and drops the
+    // garbage before each, until only the start of an incomplete frame (or nothing) is left.
+    // Returns the number of frames delivered.
+    size_t take(size_t n, bool frameError);
 
     void forgetLength() { lengthKnown_ = false; }
     size_t count() const { return count_; }
@@ -44,8 +45,15 @@ class ReceiveFramer {
     const uint8_t* data() const { return buffer_; }
 
   private:
+    // One framing step: recognise, then deliver or drop at most one frame. True when a frame
+    // was queued.
+    bool step();
+    // Drops `n` held bytes at the front (all of them when n >= count).
     void removeFront(size_t n);
-    void deliver(uint32_t length);
+    // Moves the held bytes back to position 0, free marks behind them.
+    void compact();
+    // Queues and announces the frame at the front; false when the queue refused it.
+    bool deliver(uint32_t length);
     void dropThroughSemicolon();
     void dropLeadingGarbage();
     void resynchronise();
@@ -53,6 +61,7 @@ class ReceiveFramer {
     RingQueue& queue_;
     Announce announce_;
     uint8_t buffer_[kBufferSize];
+    size_t start_ = 0;  // where the held bytes begin; 0 outside take()
     size_t count_ = 0;
     uint32_t expected_ = 0;
     bool lengthKnown_ = false;

@@ -391,27 +391,45 @@ TEST_F(LinkTest, AutoInformationOffStopsPollingAndZeroesTheMeters) {
 
 struct IdentityCase {
     const char* frame;
+    LinkState before;  // IdentityRequested: the program's identity check is pending
     std::vector<uint32_t> toCommands;
     size_t errorBoxes;
     LinkState state;
+    int32_t id;  // the stored identity afterwards (251 before; only 251 and 252 are stored)
 };
 
 class IdentityTest : public LinkTest, public ::testing::WithParamInterface<IdentityCase> {};
 
 TEST_P(IdentityTest, DecidesWhetherTheReadWalkStarts) {
     const IdentityCase& c = GetParam();
+    radioState().id.set(251);
+    setLinkState(c.before);
     dispatch(c.frame);
     EXPECT_EQ(messagesTo(ThreadId::CommandGenerator), c.toCommands);
     EXPECT_EQ(window.countPosted(UM_SHOW_ERROR, 1, 3), c.errorBoxes);
     EXPECT_EQ(linkState(), c.state);
+    EXPECT_EQ(radioState().id.get(), c.id);
 }
+
+constexpr LinkState kPending = LinkState::IdentityRequested;
+constexpr LinkState kRunning = LinkState::Running;
 
 INSTANTIATE_TEST_SUITE_P(
     Answers, IdentityTest,
-    ::testing::Values(IdentityCase{"ID0251", {UM_START_READ_WALK}, 0, LinkState::Reading},
-                      IdentityCase{"ID0252", {UM_START_READ_WALK}, 0, LinkState::Reading},
-                      IdentityCase{"ID0253", {0x8501}, 1, LinkState::Unsupported},
-                      IdentityCase{"IDORVN123", {}, 0, LinkState::NoLink}));
+    ::testing::Values(
+        IdentityCase{"ID0251", kPending, {UM_START_READ_WALK}, 0, LinkState::Reading, 251},
+        IdentityCase{"ID0252", kPending, {UM_START_READ_WALK}, 0, LinkState::Reading, 252},
+        IdentityCase{"ID0253", kPending, {0x8501}, 1, LinkState::Unsupported, 251},
+        IdentityCase{"IDORVN123", kPending, {}, 0, kPending, 251},
+        // Not an identity: too few or too many digits, or no field at all.
+        IdentityCase{"ID025", kPending, {}, 0, kPending, 251},
+        IdentityCase{"ID02520", kPending, {}, 0, kPending, 251},
+        IdentityCase{"ID", kPending, {}, 0, kPending, 251},
+        // Nobody asked: a typed "ID;" or another program's check while the link runs.
+        IdentityCase{"ID", kRunning, {}, 0, kRunning, 251},
+        IdentityCase{"ID0250", kRunning, {}, 0, kRunning, 251},
+        IdentityCase{"ID0252", kRunning, {}, 0, kRunning, 251},
+        IdentityCase{"ID0252", LinkState::NoLink, {}, 0, LinkState::NoLink, 251}));
 
 TEST_F(LinkTest, PowerOffAndOnRestoresAutoInformation) {
     radioState().ps.set(1);

@@ -25,8 +25,8 @@ class FramerTest : public ::testing::Test {
         queue.reset();
     }
 
-    // One tick with `bytes` arriving; returns whether a frame was delivered.
-    bool tick(const std::string& bytes = "", bool frameError = false) {
+    // One read with `bytes` arriving; returns the number of frames delivered.
+    size_t tick(const std::string& bytes = "", bool frameError = false) {
         std::memcpy(framer.tail(), bytes.data(), bytes.size());
         return framer.take(bytes.size(), frameError);
     }
@@ -84,29 +84,82 @@ TEST_F(FramerTest, CutsStreamsIntoFrames) {
         announced = 0;
         for (const auto& chunk : c.chunks)
             tick(chunk);
-        for (int i = 0; i < 8; ++i)
-            tick();
+        EXPECT_EQ(tick(), 0u);  // a read without bytes changes nothing
         EXPECT_EQ(frames(), c.frames);
         EXPECT_EQ(announced, static_cast<int>(c.frames.size()));
         EXPECT_EQ(held(), c.left);
     }
 }
 
-TEST_F(FramerTest, DeliversAtMostOneFramePerTick) {
-    EXPECT_TRUE(tick("RT1;XT0;SF8;"));
-    EXPECT_EQ(held(), "XT0;SF8;");
-    EXPECT_TRUE(tick());
-    EXPECT_TRUE(tick());
-    EXPECT_FALSE(tick());
+TEST_F(FramerTest, DeliversEveryCompleteFrameOfOneReadInOrder) {
+    EXPECT_EQ(tick("RT1;XT0;SF8;FA0070"), 3u);
+    EXPECT_EQ(held(), "FA0070");
     EXPECT_EQ(frames(), (std::vector<std::string>{"RT1", "XT0", "SF8"}));
+    EXPECT_EQ(announced, 3);
+    EXPECT_EQ(tick("0000;"), 1u);
+    EXPECT_EQ(frames(), std::vector<std::string>{"FA00700000"});
 }
 
-TEST_F(FramerTest, ErrorAnswerTakesTwoTicks) {
-    tick("?;");
-    EXPECT_EQ(held(), ";");
-    tick();
+TEST_F(FramerTest, ErrorAnswerIsConsumedWithoutAFrame) {
+    EXPECT_EQ(tick("?;"), 0u);
     EXPECT_EQ(held(), "");
     EXPECT_TRUE(frames().empty());
+}
+
+TEST_F(FramerTest, ReceivedFreeMarkBytesAreGarbage) {
+    // 0xFF marks the buffer's free bytes, but the line can carry it like any other noise: it is
+    // dropped, and the frames around it are delivered, also when it starts a read into an empty
+    // buffer.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> frames;
+    };
+    const Case cases[] = {
+        {"first byte of a read into an empty buffer",
+         "\xFF"
+         "FA14250000;",
+         {"FA14250000"}},
+        {"several at the start",
+         "\xFF\xFF\xFF"
+         "SM0123;",
+         {"SM0123"}},
+        {"between two frames",
+         "RT1;\xFF"
+         "XT0;",
+         {"RT1", "XT0"}},
+        {"alone", "\xFF", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        framer.reset();
+        announced = 0;
+        tick(c.bytes);
+        EXPECT_EQ(frames(), c.frames);
+        EXPECT_EQ(held(), "");
+    }
+}
+
+TEST_F(FramerTest, ALongRunOfGarbageDrainsInOneRead) {
+    // A full buffer of digits (each drops on its own) or of random bytes ahead of good answers:
+    // the answers come out with the same read, in order, and nothing is left.
+    std::string digits(ReceiveFramer::kBufferSize - 1 - 18, '7');
+    EXPECT_EQ(tick(digits + "FA14250000;SM0123;"), 2u);
+    EXPECT_EQ(frames(), (std::vector<std::string>{"FA14250000", "SM0123"}));
+    EXPECT_EQ(held(), "");
+
+    std::string noise;
+    uint32_t x = 12345;
+    for (size_t i = 0; i < 8000; ++i) {
+        x = x * 1103515245u + 12345u;
+        noise.push_back(static_cast<char>(0x80 | (x >> 24)));  // never a frame character
+    }
+    tick(noise.substr(0, 4000));
+    EXPECT_EQ(held(), "");
+    EXPECT_EQ(tick(noise.substr(4000) + "RT1;ID0251;"), 2u);
+    EXPECT_EQ(frames(), (std::vector<std::string>{"RT1", "ID0251"}));
+    for (size_t i = framer.count(); i < ReceiveFramer::kBufferSize; ++i)
+        ASSERT_EQ(framer.data()[i], 0xFF) << i;
 }
 
 TEST_F(FramerTest, MenuWidthShrinksForShortItemsWhileAutoInformationIsOn) {
@@ -165,8 +218,6 @@ TEST_F(FramerTest, EndlessFrameStartDoesNotStallTheBuffer) {
     }
     EXPECT_LT(most, 512u + 40u);
     tick(";FA00700000;");
-    for (int i = 0; i < 4; ++i)
-        tick();
     const auto got = frames();
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back(), "FA00700000");
@@ -178,15 +229,17 @@ TEST_F(FramerTest, ReadsNeverOverrunTheBuffer) {
     EXPECT_EQ(framer.freeSpace(), ReceiveFramer::kBufferSize - 7);
 
     // A read reported longer than the free space counts only what fits: the bytes at tail()
-    // finish the 11-byte frame, which leaves; the rest of the full buffer stays, end mark after.
+    // finish the 11-byte frame, which leaves, and the frame that follows fills the buffer to
+    // its last byte; the 3 bytes reported beyond it were never taken.
     const size_t room = framer.freeSpace();
-    const std::string rest = "0000;" + std::string(room - 5, 'Q');
+    const std::string rest = "0000;" + std::string(room - 5 - 1, 'Q') + ";";
     std::memcpy(framer.tail(), rest.data(), room);
-    EXPECT_TRUE(framer.take(room + 3, false));
+    EXPECT_EQ(framer.take(room + 3, false), 1u);
     EXPECT_EQ(frames(), std::vector<std::string>{"FA00700000"});
-    EXPECT_EQ(framer.count(), ReceiveFramer::kBufferSize - 1 - 11);
-    EXPECT_EQ(framer.data()[framer.count()], 0xFF);
-    EXPECT_EQ(held(), std::string(framer.count(), 'Q'));
+    // That frame is too long for a queue slot: dropped, every byte free again.
+    EXPECT_EQ(framer.count(), 0u);
+    for (size_t i = 0; i < ReceiveFramer::kBufferSize; ++i)
+        ASSERT_EQ(framer.data()[i], 0xFF) << i;
 }
 
 TEST(RecogniseFrame, FailsOnShortOrInvalidStarts) {

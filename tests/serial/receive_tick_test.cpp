@@ -64,13 +64,20 @@ TEST_F(ReceiveTickTest, SplitFrameIsDeliveredAndAnnouncedOnce) {
     EXPECT_EQ(announcements(), 1u);
 }
 
-TEST_F(ReceiveTickTest, TwoFramesInOneReadTakeTwoTicks) {
+TEST_F(ReceiveTickTest, EveryFrameOfOneReadIsDeliveredAndAnnounced) {
     arrive("FA00700000;SM0123;");
-    receiver.tick();
-    EXPECT_EQ(announcements(), 1u);
     receiver.tick();
     EXPECT_EQ(announcements(), 2u);
     EXPECT_EQ(frames(), (std::vector<std::string>{"FA00700000", "SM0123"}));
+}
+
+TEST_F(ReceiveTickTest, AReadStartingWithTheFreeMarkIsNotLost) {
+    arrive(
+        "\xFF"
+        "FA14250000;");
+    receiver.tick();
+    EXPECT_EQ(frames(), std::vector<std::string>{"FA14250000"});
+    EXPECT_EQ(receiver.framer().count(), 0u);
 }
 
 TEST_F(ReceiveTickTest, HangUpClosesThePortButHeldBytesAreStillFramed) {
