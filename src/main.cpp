@@ -155,7 +155,7 @@ int runHeadless(const zep::CommandLine& cl) {
     std::printf("link: %s\n", zep::linkStateName(zep::linkState()));
     std::fflush(stdout);
     // Asks for auto-information as the COM key does.
-    if (cl.connect) zep::threads().post(zep::ThreadId::CommandGenerator, zep::UM_TOGGLE_AI);
+    if (cl.connect) zep::threads().post(zep::ThreadId::CommandGenerator, zep::UM_COM_KEY);
 
     for (;;) {
         int sig = 0;

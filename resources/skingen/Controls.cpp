@@ -276,6 +276,7 @@ KeyStyle styleOf(SkinGroup g) {
         case G::KeyCom:
             s.content = CapContent::ComLed;
             s.lit = &kGreen;
+            s.lit2 = &kAmber;  // retrying
             break;
         case G::KeyMox:
         case G::KeyVox:

@@ -20,6 +20,9 @@ inline std::atomic<bool> messageBoxBusy{false};
 inline std::atomic<bool> menuReading{false};
 // 1 while the menu reading box waits.
 inline std::atomic<bool> waitBoxOpen{false};
+// 1 while the user wants the link up (the COM key switched it on, or --connect): a lost link or
+// a port that cannot be opened is then retried.
+inline std::atomic<bool> linkWanted{false};
 // Auto-information to be restored after power comes back.
 inline std::atomic<bool> aiRestorePending{false};
 inline std::atomic<int32_t> aiBeforePowerOff{0};

@@ -20,6 +20,11 @@ inline constexpr uint32_t UM_AI_CAME_ON = 0x810A;
 inline constexpr uint32_t UM_LINK_LOST = 0x810C;
 inline constexpr uint32_t UM_ROTATOR_POLL = 0x810D;
 inline constexpr uint32_t UM_KEYER_READ_STEP = 0x810F;
+// To the command thread: the COM key (link on, off, or retries stopped); start retrying a lost
+// link; one retry (the retry timer's tick).
+inline constexpr uint32_t UM_COM_KEY = 0x8110;
+inline constexpr uint32_t UM_START_RETRIES = 0x8111;
+inline constexpr uint32_t UM_RETRY_LINK = 0x8112;
 inline constexpr uint32_t UM_MENU_UPDATED = 0x830B;
 inline constexpr uint32_t UM_START_READ_WALK = 0x834B;
 inline constexpr uint32_t UM_STOP_WALKS = 0x834C;
@@ -92,6 +97,7 @@ inline constexpr uint32_t kRotatorPoll = 20;
 inline constexpr uint32_t kPowerOnRead = 23;
 inline constexpr uint32_t kPowerOffRead = 24;
 inline constexpr uint32_t kKeyerRead = 25;
+inline constexpr uint32_t kLinkRetry = 26;
 inline constexpr uint32_t kMacro = 30;
 }  // namespace timer
 

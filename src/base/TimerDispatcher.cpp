@@ -63,6 +63,9 @@ void TimerDispatcher::onTimer(uint32_t id) {
         case timer::kKeyerRead:
             threads().post(ThreadId::CommandGenerator, UM_KEYER_READ_STEP);
             break;
+        case timer::kLinkRetry:
+            threads().post(ThreadId::CommandGenerator, UM_RETRY_LINK);
+            break;
         case timer::kMacro:
             killMainWindowTimer(timer::kMacro);
             window_.macroNext();

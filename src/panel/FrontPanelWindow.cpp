@@ -397,7 +397,7 @@ void FrontPanelWindow::startUp() {
     updateStatusLine();
     statusTimer_ = QObject::startTimer(kStatusRefreshMs);
     // --connect presses the COM key.
-    if (options_.connect) threads().post(ThreadId::CommandGenerator, UM_TOGGLE_AI);
+    if (options_.connect) threads().post(ThreadId::CommandGenerator, UM_COM_KEY);
 }
 
 void FrontPanelWindow::shutDown() {

@@ -264,10 +264,12 @@ void PanelControls::popupKey(int32_t key) {
 }
 
 void PanelControls::comKey() {
-    if (!portConnected() && openWindow(PanelWindow::Connecting)) {
+    // A press while the link is retried only stops the retries: no box waits for an answer.
+    const bool connecting = !portConnected() && linkState() != LinkState::Retrying;
+    if (connecting && openWindow(PanelWindow::Connecting)) {
         window_.setTimer(kConnectTimer, kConnectTimeoutMs);
     }
-    post(control::kCom, false, 0);
+    poster_(UM_COM_KEY, 0, 0);
 }
 
 void PanelControls::menuKey() {

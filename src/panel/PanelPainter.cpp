@@ -369,7 +369,7 @@ void PanelPainter::Impl::keyLamp(int32_t key, int pressed) {
     int look = 0;
     switch (key) {
         case control::kCom:
-            look = portConnected() ? 2 : 0;
+            look = portConnected() ? 2 : linkState() == LinkState::Retrying ? 4 : 0;
             break;
         case control::kOnOff:
             look = rs.ps.get() == 1 ? 2 : 0;

@@ -2,6 +2,9 @@
 
 #include <QAction>
 
+#include "base/Flags.h"
+#include "base/Messages.h"
+#include "base/ThreadRegistry.h"
 #include "serial/SerialPort.h"
 
 namespace zep {
@@ -30,8 +33,11 @@ PowerEvents::~PowerEvents() {
     }
 }
 
-void PowerEvents::prepareForSleep(bool) {
+void PowerEvents::prepareForSleep(bool start) {
     SerialPort().close();
+    // Awake again with the link wanted: it is taken as lost and retried at once, as after a
+    // pulled cable, so it comes back even when nothing is written.
+    if (!start && flags::linkWanted.load()) threads().post(ThreadId::AnswerAnalyser, UM_LINK_LOST);
 }
 
 }  // namespace zep

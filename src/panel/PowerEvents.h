@@ -9,7 +9,8 @@ namespace zep {
 
 // Closes the serial port when the machine is about to sleep and when it wakes up, as the login
 // manager announces with its PrepareForSleep signal on the system bus. The next command written
-// opens the port again. Without a system bus, or without a login manager on it, nothing happens.
+// opens the port again; a link the user wants is retried after resume. Without a system bus, or
+// without a login manager on it, nothing happens.
 class PowerEvents : public QObject {
   public:
     // Listens on the system bus.
@@ -25,7 +26,7 @@ class PowerEvents : public QObject {
 
     // The signal's handler: `start` is true before sleep and false after resume. Closes the
     // port both times: a USB adapter may have been reset while the machine slept, so the next
-    // write opens it afresh.
+    // write opens it afresh. After resume a wanted link is handed to the link-loss retries.
     static void prepareForSleep(bool start);
 
   private:

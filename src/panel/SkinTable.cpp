@@ -224,7 +224,8 @@ constexpr int kOnOffIds[] = {446, 894, 680, 447};
 constexpr R kDimRects[] = {{49, 46, 24, 13}};  // position follows the key's hit area
 constexpr int kDimIds[] = {1300, 1301};
 constexpr R kComRects[] = {{17, 16, 51, 14}};
-constexpr int kComIds[] = {662, 230, 663, 231};
+// Dark, lit while connected, and a look of its own while a lost link is being retried.
+constexpr int kComIds[] = {662, 230, 663, 231, 1482, 1483};
 constexpr R kMoxRects[] = {{11, 73, 25, 14}};
 constexpr R kVoxRects[] = {{49, 73, 25, 14}};
 constexpr int kMoxVoxIds[] = {551, 553, 552, 681};

@@ -121,7 +121,10 @@ int AnswerAnalyser::decodeLinkAnswer(int row, const char* frame) {
             }
             postToCommands(UM_STOP_WALKS);
             zeroMeters();
-            if (linkState() != LinkState::PoweredOff) setLinkState(LinkState::NoLink);
+            const LinkState state = linkState();
+            if (state != LinkState::PoweredOff && state != LinkState::Retrying) {
+                setLinkState(LinkState::NoLink);
+            }
         }
         return result;
     }
@@ -165,6 +168,8 @@ int AnswerAnalyser::identityAnswer(const char* frame) {
         postToCommands(UM_START_READ_WALK);
         setLinkState(LinkState::Reading);
     } else {
+        // A transceiver we cannot serve is not tried again.
+        flags::linkWanted.store(false);
         postToCommands(UM_TOGGLE_AI);
         // The state first: the error box tells a refused identity from silence by it.
         setLinkState(LinkState::Unsupported);
@@ -182,12 +187,20 @@ void AnswerAnalyser::zeroMeters() {
 
 void AnswerAnalyser::linkLost() {
     noteLinkLost();
+    // While the user wants the link, it is tried again; the state says so before the
+    // auto-information answer below would call it "no link".
+    const bool retry = flags::linkWanted.load();
+    if (retry) setLinkState(LinkState::Retrying);
     postToCommands(UM_STOP_WALKS);
     flags::aiRequested.store(false);
     char frame[RingQueue::kSlotSize] = {'A', 'I', '0'};
     decodeLinkAnswer(kRowAi, frame);
     postUpdate(kRowAi);
-    setLinkState(LinkState::NoLink);
+    if (retry) {
+        postToCommands(UM_START_RETRIES);
+    } else {
+        setLinkState(LinkState::NoLink);
+    }
 }
 
 }  // namespace zep

@@ -20,7 +20,7 @@ class AnswerAnalyser final : public MessageThread {
     // Decodes one frame (without its ';', readable to index 511) with the watchdog stopped
     // meanwhile and restarted after; returns 1 when a display update was posted.
     int dispatch(const char* frame);
-    // The transceiver is taken to be gone.
+    // The transceiver is taken to be gone; while the link is wanted, it is retried.
     void linkLost();
 
     // Frames taken so far.

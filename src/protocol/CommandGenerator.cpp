@@ -31,9 +31,16 @@ constexpr int kWalkPeriodMs = 30;
 constexpr int kPowerOnReadMs = 100;
 constexpr int kPowerOffReadMs = 50;
 constexpr int kWaitBoxCloseDelayMs = 100;
+// A lost link is tried again every 2 s, after a minute of trying every 10 s.
+constexpr int kRetryPeriodMs = 2000;
+constexpr int kRetrySlowPeriodMs = 10000;
+constexpr int64_t kRetrySlowAfterMs = 60000;
 
 constexpr int kReadRowId = 0;
 constexpr int kReadRowAi = 57;
+
+// The auto-information answer row: its display update redraws the COM lamp.
+constexpr int kRowAi = findAnswerRow('A', 'I');
 
 // The keyer-memory read counter (1-5) paces the KM reads.
 std::atomic<int> g_keyerRead{1};
@@ -114,6 +121,15 @@ void CommandGenerator::handle(const Message& m) {
         case UM_READ_IDENTITY:
             readIdentity();
             return;
+        case UM_COM_KEY:
+            comKey();
+            return;
+        case UM_START_RETRIES:
+            startRetries();
+            return;
+        case UM_RETRY_LINK:
+            retryLink();
+            return;
         default:
             break;
     }
@@ -140,6 +156,67 @@ void CommandGenerator::toggleAutoInformation() {
     if (mirror.ps.get() == 0) flags::aiBeforePowerOff.store(0);
     if (receiveQueue().enqueue(3, "AI0") > 0)
         threads().post(ThreadId::AnswerAnalyser, UM_FRAME_RECEIVED);
+}
+
+void CommandGenerator::comKey() {
+    // A press while the link is being retried gives up; the next press connects again.
+    if (retrying_ || linkState() == LinkState::Retrying) {
+        flags::linkWanted.store(false);
+        stopRetries();
+        setLinkState(LinkState::NoLink);
+        postToMainWindow(static_cast<uint32_t>(AnswerTable[kRowAi].message));  // the COM lamp
+        return;
+    }
+    const int32_t ai = stateMirror().ai.get();
+    if (ai == 1) flags::linkWanted.store(false);
+    if (ai == 0) {
+        flags::linkWanted.store(true);
+        SerialPort port;
+        // The first failure shows its box; the retries that follow are quiet.
+        if (!port.isOpen() && !port.open()) {
+            startRetries();
+            return;
+        }
+    }
+    toggleAutoInformation();
+}
+
+void CommandGenerator::startRetries() {
+    if (!flags::linkWanted.load()) return;
+    setLinkState(LinkState::Retrying);
+    if (retrying_) return;
+    retrying_ = true;
+    retriesSinceMs_ = clock().nowMs();
+    retryPeriodMs_ = kRetryPeriodMs;
+    setMainWindowTimer(timer::kLinkRetry, retryPeriodMs_);
+}
+
+void CommandGenerator::stopRetries() {
+    retrying_ = false;
+    killMainWindowTimer(timer::kLinkRetry);
+}
+
+void CommandGenerator::retryLink() {
+    // The link came back (the transceiver answered and the identity check runs), or the user
+    // no longer wants it: the retries end.
+    if (!retrying_ || !flags::linkWanted.load() || linkState() != LinkState::Retrying) {
+        stopRetries();
+        return;
+    }
+    // Connect as the COM key does, from a fresh open: the device may have gone and come back
+    // under the same path, and the old descriptor then leads nowhere.
+    SerialPort port;
+    port.close();
+    if (port.open(false) && stateMirror().ai.get() == 0) {
+        queueCommand("AI1;");
+        clock().sleepMs(kAiReadPauseMs);
+        queueCommand("AI;");
+    }
+    if (retryPeriodMs_ < kRetrySlowPeriodMs &&
+        clock().nowMs() - retriesSinceMs_ >= kRetrySlowAfterMs) {
+        retryPeriodMs_ = kRetrySlowPeriodMs;
+        setMainWindowTimer(timer::kLinkRetry, retryPeriodMs_);
+    }
 }
 
 void CommandGenerator::togglePower() {

@@ -9,7 +9,7 @@ namespace zep {
 // The command generation thread: builds every command from its request message, queues it
 // and announces it to the serial sender; it also runs the link's timed sequences (auto-
 // information and power switching, the one-second poll, the read walk over every setting,
-// the menu walk over every menu item, the keyer-memory reads).
+// the menu walk over every menu item, the keyer-memory reads, the retries of a lost link).
 class CommandGenerator final : public MessageThread {
   public:
     CommandGenerator();
@@ -20,6 +20,7 @@ class CommandGenerator final : public MessageThread {
 
     bool readWalkRunning() const { return readWalkRunning_; }
     bool menuWalkRunning() const { return menuWalkRunning_; }
+    bool retrying() const { return retrying_; }
 
   private:
     void toggleAutoInformation();
@@ -41,6 +42,10 @@ class CommandGenerator final : public MessageThread {
     void keyerReadStep();
     void powerOffRead();
     void readIdentity();
+    void comKey();
+    void startRetries();
+    void stopRetries();
+    void retryLink();
 
     // Link sequence state; touched only on this thread.
     int readWalkRow_ = 0;
@@ -49,6 +54,9 @@ class CommandGenerator final : public MessageThread {
     bool menuWalkRunning_ = false;
     bool menuWalkFollowsRead_ = false;  // the menu walk is the second half of a read walk
     int powerOffReads_ = 0;
+    bool retrying_ = false;
+    int64_t retriesSinceMs_ = 0;
+    int retryPeriodMs_ = 0;
 };
 
 // Puts `length` bytes of `text` in the send queue and, when the queue took it, announces it

@@ -33,6 +33,8 @@ const char* linkStateName(LinkState state) {
             return "running";
         case LinkState::PoweredOff:
             return "powered off";
+        case LinkState::Retrying:
+            return "retrying";
     }
     return "no link";
 }

@@ -6,10 +6,18 @@
 namespace zep {
 
 // Where the link to the transceiver stands.
-enum class LinkState { NoLink, IdentityRequested, Unsupported, Reading, Running, PoweredOff };
+enum class LinkState {
+    NoLink,
+    IdentityRequested,
+    Unsupported,
+    Reading,
+    Running,
+    PoweredOff,
+    Retrying,  // the link is wanted but lost (or the port would not open): being tried again
+};
 
 // The state's own words: "no link", "identity requested", "unsupported", "reading",
-// "running", "powered off".
+// "running", "powered off", "retrying".
 const char* linkStateName(LinkState state);
 
 LinkState linkState();

@@ -76,7 +76,7 @@ bool SerialPort::setBitRate(int32_t b) {
     return ok;
 }
 
-bool SerialPort::open() {
+bool SerialPort::open(bool reportFailure) {
     PortState& s = state();
     if (flags::messageBoxBusy.load()) return false;
     std::unique_lock lock(s.mutex);
@@ -100,7 +100,7 @@ bool SerialPort::open() {
     if (!dev) {
         s.lastError = openFailureText(path, errorCode, error, deviceGroupName(path));
         lock.unlock();
-        postToMainWindow(UM_SHOW_ERROR, 0, 0);
+        if (reportFailure) postToMainWindow(UM_SHOW_ERROR, 0, 0);
         return false;
     }
     s.lastError.clear();

@@ -24,8 +24,9 @@ class SerialPort {
     // Stores b when it is 4800, 9600, 19200 or 38400; otherwise stores 4800 and returns false.
     bool setBitRate(int32_t b);
     // Opens and configures the port and writes "AI1;" or "AI0;" (by the mirror's `ai`).
-    // Refused while an error box is open or when already open; a failure posts error row 0.
-    bool open();
+    // Refused while an error box is open or when already open. A failure posts error row 0
+    // unless `reportFailure` is false (the link's retries try quietly).
+    bool open(bool reportFailure = true);
     // Relaxes the line settings and closes the device; false when the port was not open.
     bool close();
 

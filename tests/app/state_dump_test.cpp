@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "protocol/LinkState.h"
 #include "state/MenuDefinitions.h"
 #include "state/MenuStore.h"
 #include "state/RadioState.h"
@@ -91,6 +92,16 @@ TEST_F(StateDumpTest, WrittenWholeToTheFile) {
     const Json doc = Json::parse(in);
     EXPECT_EQ(doc["fa"], 7000000);
     EXPECT_FALSE(writeStateDump((dir.path() / "missing" / "state.json").string()));
+}
+
+TEST_F(StateDumpTest, LinkIsNamedInTheHeadlessProgramsWords) {
+    for (const LinkState state : {LinkState::Retrying, LinkState::Running, LinkState::NoLink}) {
+        setLinkState(state);
+        EXPECT_EQ(Json::parse(stateDumpJson())["link"], linkStateName(state));
+    }
+    setLinkState(LinkState::Retrying);
+    EXPECT_EQ(Json::parse(stateDumpJson())["link"], "retrying");
+    setLinkState(LinkState::NoLink);
 }
 
 }  // namespace

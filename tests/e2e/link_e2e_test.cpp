@@ -58,7 +58,7 @@ class LinkE2eTest : public test::PortFixture {
         return o;
     }
     // The COM key.
-    void connect() { threads().post(ThreadId::CommandGenerator, UM_TOGGLE_AI); }
+    void connect() { threads().post(ThreadId::CommandGenerator, UM_COM_KEY); }
     bool reaches(LinkState s, int timeoutMs = 30000) {
         return test::waitFor([s] { return linkState() == s; }, timeoutMs);
     }
@@ -213,14 +213,17 @@ TEST_F(LinkE2eTest, UnsupportedIdentityIsRefused) {
               boxes.end());
 }
 
-TEST_F(LinkE2eTest, SilenceIsTakenForALostLink) {
+TEST_F(LinkE2eTest, SilenceIsTakenForALostLinkAndTheLinkIsRetried) {
     start();
     connect();
     ASSERT_TRUE(reaches(LinkState::Running));
     radio->silence(8000);
-    EXPECT_TRUE(reaches(LinkState::NoLink, 8000));
+    ASSERT_TRUE(reaches(LinkState::Retrying, 8000));
     EXPECT_EQ(radioState().ai.get(), 0);
     EXPECT_FALSE(flags::aiRequested);
+    // Once the transceiver answers again, the link comes back by itself.
+    EXPECT_TRUE(reaches(LinkState::Running, 40000));
+    EXPECT_EQ(radioState().ai.get(), 1);
 }
 
 TEST_F(LinkE2eTest, ShortHangUpIsRiddenOut) {
@@ -237,12 +240,41 @@ TEST_F(LinkE2eTest, ShortHangUpIsRiddenOut) {
     EXPECT_EQ(linkState(), LinkState::Running);
 }
 
-TEST_F(LinkE2eTest, LongHangUpLosesTheLinkAndTheComKeyBringsItBack) {
+TEST_F(LinkE2eTest, LongHangUpIsRetriedUntilTheDeviceComesBackOnTheSamePath) {
     start();
     connect();
     ASSERT_TRUE(reaches(LinkState::Running));
     ASSERT_TRUE(radio->hangUp());
-    ASSERT_TRUE(reaches(LinkState::NoLink, 10000));
+    ASSERT_TRUE(reaches(LinkState::Retrying, 10000));
+    EXPECT_FALSE(SerialPort().isOpen());
+    const size_t boxesAtLoss = shown().size();
+    // The radio is back under the same path with a new value; nobody presses COM.
+    radio->clearReceived();
+    ASSERT_TRUE(radio->comeBack());
+    ASSERT_TRUE(radio->setField("fa", 18100000));
+    ASSERT_TRUE(reaches(LinkState::Running, 40000));
+    EXPECT_EQ(countReceived("AI1;"), 1u);
+    EXPECT_EQ(countReceived("ID;"), 1u);
+    EXPECT_EQ(countReceived("EX149;"), 1u);
+    EXPECT_EQ(radioState().fa.get(), 18100000);
+    // The poll's writes that found the device gone showed their box; the retries show none.
+    EXPECT_EQ(shown().size(), boxesAtLoss) << ::testing::PrintToString(shown());
+    const auto seen = states();
+    EXPECT_EQ(std::vector<LinkState>(seen.end() - 4, seen.end()),
+              (std::vector<LinkState>{LinkState::Retrying, LinkState::IdentityRequested,
+                                      LinkState::Reading, LinkState::Running}));
+}
+
+TEST_F(LinkE2eTest, ComKeyWhileRetryingStopsTheRetries) {
+    start();
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    ASSERT_TRUE(radio->hangUp());
+    ASSERT_TRUE(reaches(LinkState::Retrying, 10000));
+    connect();
+    ASSERT_TRUE(reaches(LinkState::NoLink, 5000));
+    EXPECT_FALSE(flags::linkWanted);
+    // Pressed again with the radio back: it connects as the first press did.
     ASSERT_TRUE(radio->comeBack());
     connect();
     EXPECT_TRUE(reaches(LinkState::Running));

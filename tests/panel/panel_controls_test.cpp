@@ -8,6 +8,7 @@
 #include "panel/ControlTables.h"
 #include "panel/PanelControls.h"
 #include "protocol/CommandBuilders.h"
+#include "protocol/LinkState.h"
 #include "state/RadioState.h"
 #include "state/StateMirror.h"
 #include "support/RecordingWindow.h"
@@ -466,7 +467,7 @@ TEST_F(PanelControlsTest, FrequencyDigitsTuneByTheWheel) {
 
 TEST_F(PanelControlsTest, ComKeyShowsTheConnectingBoxUntilAutoInformationComesOn) {
     click(1);
-    EXPECT_EQ(takePosted(), (std::vector<Posted>{{0x8501, 0, 0}}));
+    EXPECT_EQ(takePosted(), (std::vector<Posted>{{UM_COM_KEY, 0, 0}}));
     EXPECT_TRUE(controls.windowOpen(PanelWindow::Connecting));
     EXPECT_FALSE(host.menuBarEnabled);
     EXPECT_EQ(window.timer(PanelControls::kConnectTimer), 5000);
@@ -475,6 +476,14 @@ TEST_F(PanelControlsTest, ComKeyShowsTheConnectingBoxUntilAutoInformationComesOn
     EXPECT_FALSE(controls.windowOpen(PanelWindow::Connecting));
     EXPECT_TRUE(host.menuBarEnabled);
     EXPECT_EQ(window.timer(PanelControls::kConnectTimer), 0);
+}
+
+TEST_F(PanelControlsTest, ComKeyWhileRetryingOnlyStopsTheRetries) {
+    setLinkState(LinkState::Retrying);
+    click(1);
+    EXPECT_EQ(takePosted(), (std::vector<Posted>{{UM_COM_KEY, 0, 0}}));
+    EXPECT_FALSE(controls.windowOpen(PanelWindow::Connecting));
+    setLinkState(LinkState::NoLink);
 }
 
 TEST_F(PanelControlsTest, ComKeyTimesOutWithTheConnectFailedBox) {

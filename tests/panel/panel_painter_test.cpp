@@ -14,6 +14,7 @@
 #include "panel/ControlTables.h"
 #include "panel/PanelRules.h"
 #include "panel/SkinTable.h"
+#include "protocol/LinkState.h"
 #include "serial/SerialPort.h"
 #include "state/Catalogue.h"
 #include "state/MenuStore.h"
@@ -286,6 +287,30 @@ TEST_F(PanelPainterTest, KeyLampsShowPressedAndLitLooks) {
     const QImage before = canvas.copy();
     painter.handle(0x8594, 1, 0);
     EXPECT_EQ(canvas, before);
+}
+
+TEST_F(PanelPainterTest, ComLampHasALookOfItsOwnWhileTheLinkIsRetried) {
+    struct Case {
+        LinkState state;
+        uintptr_t pressed;
+        int picture;
+    } const cases[] = {
+        {LinkState::NoLink, 0, 0},
+        {LinkState::Retrying, 0, 4},
+        {LinkState::Retrying, 1, 5},
+        {LinkState::NoLink, 0, 0},
+    };
+    for (const Case& c : cases) {
+        setLinkState(c.state);
+        if (c.pressed != 0) {
+            painter.handle(0x8578, 1, 0);  // the COM key's lamp, pressed
+        } else {
+            painter.handle(0x833A, 0, 0);  // the auto-information update redraws it
+        }
+        EXPECT_TRUE(shows(SkinGroup::KeyCom, 0, c.picture)) << linkStateName(c.state);
+    }
+    EXPECT_FALSE(expectedElement(SkinGroup::KeyCom, 0, 4) ==
+                 expectedElement(SkinGroup::KeyCom, 0, 2));
 }
 
 // The S-meter with the port connected and the transceiver on.

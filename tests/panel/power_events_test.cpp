@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "base/Messages.h"
 #include "support/PortFixture.h"
 
 namespace zep {
@@ -43,6 +44,20 @@ TEST_F(PowerEventsTest, GoingToSleepAndWakingUpCloseThePort) {
     // The next write opens the port again as before.
     ASSERT_TRUE(SerialPort().open());
     EXPECT_EQ(pty.read(12), "AI0;AI0;AI0;");
+}
+
+TEST_F(PowerEventsTest, WakingUpHandsAWantedLinkToTheRetries) {
+    auto recorder = std::make_unique<test::RecordingThread>();
+    test::RecordingThread* analysis = recorder.get();
+    threads().start(ThreadId::AnswerAnalyser, std::move(recorder));
+    for (const bool wanted : {false, true}) {
+        flags::linkWanted = wanted;
+        PowerEvents::prepareForSleep(true);
+        PowerEvents::prepareForSleep(false);
+        ASSERT_TRUE(analysis->flush());
+        EXPECT_EQ(analysis->count(UM_LINK_LOST), wanted ? 1u : 0u) << wanted;
+    }
+    flags::linkWanted = false;
 }
 
 TEST_F(PowerEventsTest, WithoutABusNothingHappens) {

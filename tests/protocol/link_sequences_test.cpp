@@ -488,6 +488,99 @@ TEST_F(LinkTest, LinkLossStopsEverythingAndTreatsAutoInformationAsOff) {
     EXPECT_EQ(linkState(), LinkState::NoLink);
 }
 
+TEST_F(LinkTest, LinkLossWhileTheLinkIsWantedRetries) {
+    radioState().ai.set(1);
+    stateMirror().ai.set(1);
+    flags::aiRequested = true;
+    flags::linkWanted = true;
+    setLinkState(LinkState::Running);
+    receiver.linkLost();
+    EXPECT_EQ(linkState(), LinkState::Retrying);
+    EXPECT_EQ(radioState().ai.get(), 0);
+    EXPECT_EQ(messagesTo(ThreadId::CommandGenerator).back(), UM_START_RETRIES);
+    EXPECT_EQ(windowPosts().back(), 0x833Au);  // the COM lamp shows it
+
+    // The watchdog keeps reporting the loss while nothing answers: the state stays.
+    receiver.linkLost();
+    EXPECT_EQ(linkState(), LinkState::Retrying);
+}
+
+TEST_F(LinkTest, RetriesReconnectAsTheComKeyDoesAndBackOffAfterAMinute) {
+    flags::linkWanted = true;
+    request(UM_START_RETRIES);
+    EXPECT_EQ(linkState(), LinkState::Retrying);
+    EXPECT_EQ(window.timer(timer::kLinkRetry), 2000);
+    EXPECT_FALSE(SerialPort().isOpen());
+
+    request(UM_RETRY_LINK);
+    EXPECT_TRUE(SerialPort().isOpen());
+    EXPECT_EQ(pty.read(4), "AI0;");  // the port's opening
+    EXPECT_EQ(commands(), (V{"AI1;", "AI;"}));
+    EXPECT_EQ(window.timer(timer::kLinkRetry), 2000);
+
+    clock.advance(60000);
+    request(UM_RETRY_LINK);
+    EXPECT_EQ(commands(), (V{"AI1;", "AI;"}));
+    EXPECT_EQ(window.timer(timer::kLinkRetry), 10000);
+
+    // The transceiver answered: its identity is being checked, so the retries end.
+    setLinkState(LinkState::IdentityRequested);
+    request(UM_RETRY_LINK);
+    EXPECT_EQ(window.timer(timer::kLinkRetry), 0);
+    EXPECT_TRUE(commands().empty());
+    EXPECT_FALSE(sender.retrying());
+}
+
+TEST_F(LinkTest, RetriesAreQuietWhenThePortStaysAway) {
+    portMap().overrideForRun(1, (dir.path() / "gone").string());
+    flags::linkWanted = true;
+    request(UM_START_RETRIES);
+    for (int i = 0; i < 3; ++i)
+        request(UM_RETRY_LINK);
+    EXPECT_FALSE(SerialPort().isOpen());
+    EXPECT_TRUE(commands().empty());
+    EXPECT_EQ(window.countPosted(UM_SHOW_ERROR, 0, 0), 0u);
+    EXPECT_EQ(linkState(), LinkState::Retrying);
+}
+
+TEST_F(LinkTest, ComKeyConnectsDisconnectsAndStopsRetries) {
+    // Connect: the link becomes wanted and auto-information is asked for.
+    request(UM_COM_KEY);
+    EXPECT_TRUE(flags::linkWanted);
+    EXPECT_EQ(commands(), (V{"AI1;", "AI;"}));
+
+    // Connected: the next press switches off, and the link is no longer wanted.
+    stateMirror().ai.set(1);
+    request(UM_COM_KEY);
+    EXPECT_FALSE(flags::linkWanted);
+    EXPECT_EQ(commands(), (V{"AI0;", "AI;"}));
+
+    // A port that will not open: one box, then quiet retries; a press stops them.
+    SerialPort().close();
+    stateMirror().ai.set(0);
+    portMap().overrideForRun(1, (dir.path() / "gone").string());
+    request(UM_COM_KEY);
+    EXPECT_EQ(window.countPosted(UM_SHOW_ERROR, 0, 0), 1u);
+    EXPECT_EQ(linkState(), LinkState::Retrying);
+    EXPECT_EQ(window.timer(timer::kLinkRetry), 2000);
+    EXPECT_TRUE(commands().empty());
+    request(UM_COM_KEY);
+    EXPECT_FALSE(flags::linkWanted);
+    EXPECT_EQ(linkState(), LinkState::NoLink);
+    EXPECT_EQ(window.timer(timer::kLinkRetry), 0);
+    EXPECT_EQ(windowPosts().back(), 0x833Au);
+    EXPECT_TRUE(commands().empty());
+}
+
+TEST_F(LinkTest, AnUnsupportedTransceiverIsNotRetried) {
+    flags::linkWanted = true;
+    setLinkState(LinkState::IdentityRequested);
+    dispatch("ID0253");
+    EXPECT_FALSE(flags::linkWanted);
+    receiver.linkLost();
+    EXPECT_EQ(linkState(), LinkState::NoLink);
+}
+
 TEST_F(LinkTest, MenuAnswersPostTheirExtraUpdates) {
     // Item 94 ("IF NOTCH WIDTH", kind 12) starts at 1.
     EXPECT_EQ(dispatch("EX0941"), 0);

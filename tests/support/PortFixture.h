@@ -28,6 +28,7 @@ class PortFixture : public ::testing::Test {
         flags::messageBoxBusy = false;
         flags::menuReady = true;
         flags::aiRequested = false;
+        flags::linkWanted = false;
         flags::writtenSinceCheck = false;
         radioState().reset();
         stateMirror().reset();
