@@ -2,7 +2,8 @@
 // one frame and posts its display update (AnswerAnalyser::dispatch) with a main window whose
 // post only counts. With "latency": the whole headless link against the simulated transceiver
 // in real time, timing a frequency change of the radio until its display update reaches the
-// main window's message handler. With "wakeups": how late a 5 ms sleep wakes on this machine.
+// main window's message handler. With "throughput": whether the link keeps up with a line full
+// of back-to-back reports. With "wakeups": how late a 5 ms sleep wakes on this machine.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -18,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -186,7 +188,7 @@ constexpr int kFaRow = findAnswerRow('F', 'A');
 constexpr uint32_t kFaUpdate = static_cast<uint32_t>(AnswerTable[kFaRow].message);
 
 // What the main window's handlers saw: the FA display updates (with the frequency the store
-// held when each arrived), and while sampling the read tick and poll timer expiries.
+// held when each arrived), and while sampling the poll timer expiries.
 class Probe {
   public:
     void faUpdate() {
@@ -198,11 +200,6 @@ class Probe {
             lastAt_ = now;
         }
         changed_.notify_all();
-    }
-    void readTick() {
-        if (!recordTicks_.load()) return;
-        std::lock_guard lock(mutex_);
-        ticks_.push_back(Clock::now());
     }
     void pollTick() {
         if (!recordTicks_.load()) return;
@@ -217,10 +214,6 @@ class Probe {
         return true;
     }
     void recordTicks(bool on) { recordTicks_.store(on); }
-    std::vector<Clock::time_point> ticks() {
-        std::lock_guard lock(mutex_);
-        return ticks_;
-    }
     std::vector<Clock::time_point> polls() {
         std::lock_guard lock(mutex_);
         return polls_;
@@ -232,7 +225,6 @@ class Probe {
     int32_t lastFa_ = 0;
     Clock::time_point lastAt_{};
     std::atomic<bool> recordTicks_{false};
-    std::vector<Clock::time_point> ticks_;
     std::vector<Clock::time_point> polls_;
 };
 
@@ -283,25 +275,23 @@ struct LatencyResult {
     int bitRate = 0;
     std::vector<double> ms;  // sorted
     int missed = 0;
-    std::vector<double> tickMs;        // sorted intervals between read ticks
     double seconds = 0.0;              // length of the sampling
     std::map<std::string, int> heard;  // commands the radio received while sampling
-    // Samples well above the median: when the change was made after the last poll timer
-    // expiry, and the longest gap between read ticks while it was under way.
+    // Samples well above the median, and when the change was made after the last poll timer
+    // expiry.
     struct Slow {
         double ms;
         double sincePollMs;
-        double longestTickGapMs;
     };
     std::vector<Slow> slow;
 };
 
-// One run: the headless link against a quiet simulated radio on a line paced at `bitRate`
-// (0: unpaced). Once the link runs, the radio's VFO A moves `samples` times; each move is timed
-// from just before the radio's control changes to the FA display update at the window.
-bool measureLatency(int bitRate, int samples, LatencyResult& result) {
-    result = {};
-    result.bitRate = bitRate;
+// The headless link against a quiet simulated radio on a line paced at `bitRate` (0: unpaced),
+// in a fresh current directory: started, connected as the COM key does, and once it runs,
+// `work` is called with the radio; then everything is stopped. False when the link did not come
+// up.
+bool runLink(int bitRate, Probe& probe,
+             const std::function<void(sim::SimulatedTransceiver&)>& work) {
     ScratchDir dir;
     if (!dir.ok()) return false;
 
@@ -318,7 +308,6 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
     sim::SimulatedTransceiver radio(options);
     if (!radio.start()) return false;
 
-    Probe probe;
     WindowTimerActions noDrawing;
     LinkCore core(noDrawing, [](const char*) {});
     HeadlessWindow window;
@@ -329,7 +318,6 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
             return 0;
         },
         [&core, &probe](uint32_t id) {
-            if (id == timer::kReadTick) probe.readTick();
             if (id == timer::kPoll) probe.pollTick();
             core.onTimer(id);
         });
@@ -340,13 +328,31 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
     if (bitRate > 0) link.bitRate = bitRate;
     window.invoke([&] { core.startUp(link); });
 
-    std::vector<std::pair<Clock::time_point, Clock::time_point>> spans;  // change, update
     bool ok = waitUntil([] { return flags::menuReady.load(); }, 10000);
     // The COM key: auto-information on, identity, read walk, menu walk.
     if (ok) threads().post(ThreadId::CommandGenerator, UM_TOGGLE_AI);
     ok = ok && waitUntil([] { return linkState() == LinkState::Running; }, 300000);
     if (ok) {
         std::this_thread::sleep_for(std::chrono::seconds(1));
+        work(radio);
+    }
+
+    window.invoke([&] { core.shutDown(); });
+    setMainWindow(nullptr);
+    window.stop();
+    threads().clear();
+    radio.stop();
+    return ok;
+}
+
+// Once the link runs, the radio's VFO A moves `samples` times; each move is timed from just
+// before the radio's control changes to the FA display update at the window.
+bool measureLatency(int bitRate, int samples, LatencyResult& result) {
+    result = {};
+    result.bitRate = bitRate;
+    Probe probe;
+    std::vector<std::pair<Clock::time_point, Clock::time_point>> spans;  // change, update
+    const bool ok = runLink(bitRate, probe, [&](sim::SimulatedTransceiver& radio) {
         probe.recordTicks(true);
         radio.clearReceived();
         const auto first = Clock::now();
@@ -362,45 +368,84 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
             } else {
                 ++result.missed;
             }
-            // Gaps that are no multiple of the read tick, so the changes fall on every phase.
+            // Gaps of 30-53 ms, none a multiple of another, so the changes fall on every phase
+            // of the program's own timers.
             std::this_thread::sleep_for(std::chrono::microseconds(30000 + (i * 7919) % 23000));
         }
         probe.recordTicks(false);
         result.seconds = std::chrono::duration<double>(Clock::now() - first).count();
         for (const auto& command : radio.received())
             ++result.heard[command];
-    }
-
-    window.invoke([&] { core.shutDown(); });
-    setMainWindow(nullptr);
-    window.stop();
-    threads().clear();
-    radio.stop();
+    });
 
     std::sort(result.ms.begin(), result.ms.end());
-    const auto ticks = probe.ticks();
     const auto polls = probe.polls();
     const double slowMs = percentile(result.ms, 50) + 10.0;
     for (const auto& [begin, at] : spans) {
         const double ms = std::chrono::duration<double, std::milli>(at - begin).count();
         if (ms < slowMs) continue;
-        LatencyResult::Slow slow{ms, -1.0, 0.0};
+        LatencyResult::Slow slow{ms, -1.0};
         for (const auto& p : polls)
             if (p <= begin)
                 slow.sincePollMs = std::chrono::duration<double, std::milli>(begin - p).count();
-        for (size_t i = 1; i < ticks.size(); ++i) {
-            if (ticks[i] < begin || ticks[i - 1] > at) continue;
-            slow.longestTickGapMs = std::max(
-                slow.longestTickGapMs,
-                std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
-        }
         result.slow.push_back(slow);
     }
-    for (size_t i = 1; i < ticks.size(); ++i)
-        result.tickMs.push_back(
-            std::chrono::duration<double, std::milli>(ticks[i] - ticks[i - 1]).count());
-    std::sort(result.tickMs.begin(), result.tickMs.end());
     return ok;
+}
+
+// zep_bench_link throughput [--seconds N]: at 38400 bit/s the radio's S-meter reading changes
+// faster than the line can report it, so its "SMnnnn;" reports (7 characters, 498.7 per second
+// at most) follow each other back to back for N seconds. Reported: the frames the analysis took
+// per second, and how many reports the radio had written that the analysis had not yet taken
+// at the end, at the start of the last second and at the end of the stream (the backlog: it
+// stays flat when the program keeps up).
+int runThroughput(int argc, char** argv) {
+    int seconds = 10;
+    for (int i = 0; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--seconds") == 0) seconds = std::atoi(argv[++i]);
+    }
+    constexpr int kRate = 38400;
+    Probe probe;
+    bool done = false;
+    const bool ok = runLink(kRate, probe, [&](sim::SimulatedTransceiver& radio) {
+        auto* analysis = static_cast<AnswerAnalyser*>(threads().get(ThreadId::AnswerAnalyser));
+        const int64_t writesBefore = radio.stats().framesWritten;
+        const uint64_t takenBefore = analysis->framesTaken();
+        const auto first = Clock::now();
+        const auto end = first + std::chrono::seconds(seconds);
+        // 600 changes a second: more than the line carries, so the radio always has a report
+        // waiting and the line never rests.
+        int value = 0;
+        std::vector<long long> backlog;
+        auto nextSample = first + std::chrono::seconds(1);
+        while (Clock::now() < end) {
+            radio.setField("sm[0]", 1 + (value++ % 200));
+            std::this_thread::sleep_for(std::chrono::microseconds(1667));
+            if (Clock::now() >= nextSample) {
+                backlog.push_back((radio.stats().framesWritten - writesBefore) -
+                                  static_cast<long long>(analysis->framesTaken() - takenBefore));
+                nextSample += std::chrono::seconds(1);
+            }
+        }
+        const double took = std::chrono::duration<double>(Clock::now() - first).count();
+        const auto taken = analysis->framesTaken() - takenBefore;
+        const auto written = radio.stats().framesWritten - writesBefore;
+        std::printf(
+            "throughput at %d bit/s for %.1f s: radio wrote %lld frames (%.1f/s), "
+            "analysis took %llu (%.1f/s); line limit %.1f/s\n",
+            kRate, took, static_cast<long long>(written), written / took,
+            static_cast<unsigned long long>(taken), taken / took, kRate / 11.0 / 7.0);
+        std::printf("  backlog (written, not yet taken) after each second:");
+        for (const long long b : backlog)
+            std::printf(" %lld", b);
+        std::printf("\n");
+        done = true;
+    });
+    if (!ok || !done) {
+        std::fprintf(stderr, "the link did not come up\n");
+        return 1;
+    }
+    return 0;
 }
 
 void printLatency(const LatencyResult& r, bool listSlow) {
@@ -412,18 +457,13 @@ void printLatency(const LatencyResult& r, bool listSlow) {
                 percentile(r.ms, 99), r.ms.empty() ? 0.0 : r.ms.back());
     std::printf("  wire floor ms: %.2f  median minus floor: %.2f  p99 minus floor: %.2f\n", wireMs,
                 percentile(r.ms, 50) - wireMs, percentile(r.ms, 99) - wireMs);
-    std::printf("  read tick interval ms: median %.2f  p1 %.2f  p99 %.2f  (%zu intervals)\n",
-                percentile(r.tickMs, 50), percentile(r.tickMs, 1), percentile(r.tickMs, 99),
-                r.tickMs.size());
     std::printf("  commands heard by the radio in %.1f s:", r.seconds);
     for (const auto& [command, count] : r.heard)
         std::printf(" %s x%d", command.c_str(), count);
     std::printf("\n  samples over median + 10 ms: %zu\n", r.slow.size());
     if (!listSlow) return;
     for (const auto& slow : r.slow)
-        std::printf(
-            "    %.2f ms, made %.0f ms after the poll timer, longest read tick gap %.2f ms\n",
-            slow.ms, slow.sincePollMs, slow.longestTickGapMs);
+        std::printf("    %.2f ms, made %.0f ms after the poll timer\n", slow.ms, slow.sincePollMs);
 }
 
 // zep_bench_link latency [--rates R1,R2,...] [--samples N] [--slow]
@@ -471,8 +511,8 @@ int runLatency(int argc, char** argv) {
     return status;
 }
 
-// zep_bench_link wakeups: the control. A thread that sleeps 5 ms 4000 times, as the read tick's
-// timer does; how late it wakes is what this machine adds to every thread hop of the link. The
+// zep_bench_link wakeups: the control. A thread that sleeps 5 ms 4000 times, as a 5 ms timer
+// does; how late it wakes is what this machine adds to every thread hop of the link. The
 // times of the wake-ups over 15 ms are listed, to show whether they come at a steady rhythm.
 int runWakeups() {
     std::vector<double> ms;
@@ -506,6 +546,8 @@ int main(int argc, char** argv) {
     if (argc >= 2 && std::strcmp(argv[1], "latency") == 0)
         return zep::runLatency(argc - 2, argv + 2);
     if (argc == 2 && std::strcmp(argv[1], "wakeups") == 0) return zep::runWakeups();
+    if (argc >= 2 && std::strcmp(argv[1], "throughput") == 0)
+        return zep::runThroughput(argc - 2, argv + 2);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

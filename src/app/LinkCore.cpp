@@ -28,7 +28,6 @@ constexpr int kSettingsUnreadable = 108;
 }  // namespace
 
 namespace {
-constexpr int kReadTickMs = 5;
 constexpr int kPollMs = 1000;
 constexpr int kMenuLoadDelayMs = 10;
 
@@ -47,7 +46,6 @@ void startAnswerAnalyser() {
 void startSerialReceiver() {
     if (!receiveQueue().reset()) return;
     threads().start(ThreadId::SerialReceiver, std::make_unique<SerialReceiver>());
-    setMainWindowTimer(timer::kReadTick, kReadTickMs);
 }
 
 void startSerialSender() {

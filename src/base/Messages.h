@@ -10,6 +10,7 @@ namespace zep {
 
 inline constexpr uint32_t UM_FRAME_RECEIVED = 0x8102;
 inline constexpr uint32_t UM_SEND_NEXT = 0x8103;
+// To the serial receiver: look at the line now (the port has just opened).
 inline constexpr uint32_t UM_READ_TICK = 0x8104;
 // UM_THREAD_QUIT (0x8105) lives with MessageThread.
 inline constexpr uint32_t UM_MENU_LOAD = 0x8106;
@@ -82,7 +83,6 @@ inline constexpr uint32_t UM_EQUALISER_CLOSED = 0x85DB;
 
 // Main-window timer ids.
 namespace timer {
-inline constexpr uint32_t kReadTick = 3;
 inline constexpr uint32_t kReadWalk = 4;
 inline constexpr uint32_t kMenuWalk = 5;
 inline constexpr uint32_t kMainReadout = 6;

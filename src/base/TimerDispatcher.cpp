@@ -16,9 +16,6 @@ void TimerDispatcher::onTimer(uint32_t id) {
         case 22:
             window_.controlTimer(id);
             break;
-        case timer::kReadTick:
-            threads().post(ThreadId::SerialReceiver, UM_READ_TICK);
-            break;
         case timer::kReadWalk:
             threads().post(ThreadId::CommandGenerator, UM_READ_WALK_STEP);
             break;

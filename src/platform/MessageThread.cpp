@@ -19,6 +19,7 @@ void MessageThread::stopAndJoin() {
         ending_ = true;
     }
     cv_.notify_all();
+    if (wake_) wake_();
     join();
 }
 
@@ -43,6 +44,7 @@ bool MessageThread::post(uint32_t id, uintptr_t wParam, intptr_t lParam) {
         queue_.push_back(Message{id, wParam, lParam});
     }
     cv_.notify_one();
+    if (wake_) wake_();
     return true;
 }
 
@@ -81,6 +83,11 @@ void MessageThread::run() {
         {
             std::unique_lock lock(mutex_);
             if (!ok) ending_ = true;
+            if (idle_ && !ending_ && queue_.empty()) {
+                lock.unlock();
+                idle_();
+                continue;
+            }
             cv_.wait(lock, [this] { return ending_ || !queue_.empty(); });
             if (ending_) break;
             msg = queue_.front();

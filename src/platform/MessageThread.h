@@ -54,6 +54,14 @@ class MessageThread {
     void on(uint32_t id, Handler handler);
     // Handler for every id without a binding of its own. Call before start().
     void onOther(Handler handler) { other_ = std::move(handler); }
+    // For a thread that also waits on something else (a device): whenever its queue is empty the
+    // loop calls `idle` instead of sleeping on the queue. `idle` may block, but must return soon
+    // after `wake` is called; post() and the stop request call `wake` after queueing. Call
+    // before start().
+    void onIdle(std::function<void()> idle, std::function<void()> wake) {
+        idle_ = std::move(idle);
+        wake_ = std::move(wake);
+    }
     virtual bool initInstance() { return true; }
     // Ends the loop once the running handler returns; later messages are dropped.
     void endThread();
@@ -67,6 +75,8 @@ class MessageThread {
     std::string name_;
     std::unordered_map<uint32_t, Handler> handlers_;
     Handler other_;
+    std::function<void()> idle_;
+    std::function<void()> wake_;
     mutable std::mutex mutex_;
     mutable std::condition_variable cv_;
     std::deque<Message> queue_;

@@ -5,6 +5,7 @@
 
 #include "base/Flags.h"
 #include "base/Messages.h"
+#include "base/ThreadRegistry.h"
 #include "platform/PortMap.h"
 #include "platform/WindowLink.h"
 #include "serial/CommSettingsFile.h"
@@ -110,6 +111,8 @@ bool SerialPort::open(bool reportFailure) {
 
     const char* ai = stateMirror().ai.get() != 0 ? "AI1;" : "AI0;";
     dev->write(ai, 4, commandWriteTimeoutMs(4));
+    // The receiver waits on the device it had; it is told to look at the new one.
+    threads().post(ThreadId::SerialReceiver, UM_READ_TICK);
     return true;
 }
 

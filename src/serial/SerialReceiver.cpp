@@ -1,6 +1,12 @@
 #include "serial/SerialReceiver.h"
 
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 
 #include "base/Flags.h"
 #include "base/Messages.h"
@@ -12,20 +18,52 @@ namespace zep {
 SerialReceiver::SerialReceiver()
     : MessageThread("SerialReceiver"),
       framer_(receiveQueue(), [] { threads().post(ThreadId::AnswerAnalyser, UM_FRAME_RECEIVED); }) {
-    on(UM_READ_TICK, [this](const Message&) { tick(); });
+    wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    on(UM_READ_TICK, [this](const Message&) {
+        quietDevice_ = false;
+        readAndFrame();
+    });
+    if (wakeFd_ >= 0) onIdle([this] { waitForLine(); }, [this] { wake(); });
 }
 
 SerialReceiver::~SerialReceiver() {
     stopAndJoin();
+    if (wakeFd_ >= 0) ::close(wakeFd_);
 }
 
 bool SerialReceiver::initInstance() {
     framer_.reset();
-    return true;
+    return wakeFd_ >= 0;
 }
 
-void SerialReceiver::tick() {
-    if (!flags::menuReady.load()) return;
+void SerialReceiver::wake() {
+    const uint64_t one = 1;
+    // A full counter already wakes the thread, so a failed write loses nothing.
+    [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void SerialReceiver::waitForLine() {
+    // Holding the device keeps its descriptor valid while another thread closes the port.
+    const auto device = flags::menuReady.load() ? SerialPort().device() : nullptr;
+    pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {device ? device->fd() : -1, POLLIN, 0}};
+    const int r = poll(fds, device && !quietDevice_ ? 2 : 1, kQuietLineCheckMs);
+    if (r < 0 && errno != EINTR) return;
+    if ((fds[0].revents & POLLIN) != 0) {
+        uint64_t count = 0;
+        [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
+    }
+    wakeUps_.fetch_add(1);
+    // A wake-up for a message returns first, so the message is handled before the next wait.
+    if ((fds[0].revents & POLLIN) != 0) return;
+    // Bytes, a hang-up, or the periodic look: in every case the line is looked at.
+    const size_t got = readAndFrame();
+    // A device that says it is readable but gives nothing would wake the thread without end:
+    // it is then only looked at periodically until bytes come again.
+    quietDevice_ = device && fds[1].revents != 0 && got == 0 && SerialPort().isOpen();
+}
+
+size_t SerialReceiver::readAndFrame() {
+    if (!flags::menuReady.load()) return 0;
 
     SerialPort port;
     auto device = port.device();
@@ -54,6 +92,7 @@ void SerialReceiver::tick() {
         }
     }
     framer_.take(got, status.errors == CE_FRAME || status.errors == CE_BREAK);
+    return got;
 }
 
 }  // namespace zep

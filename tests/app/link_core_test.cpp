@@ -71,7 +71,7 @@ TEST_F(LinkCoreTest, StartUpOpensThePortAndStartsEveryThreadWithItsTimers) {
                         ThreadId::CommandGenerator}) {
         EXPECT_TRUE(threads().running(id)) << static_cast<int>(id);
     }
-    EXPECT_EQ(window_.timerPeriod(timer::kReadTick), 5);
+    EXPECT_EQ(window_.timerPeriod(3), 0);  // the receiver waits on the line, not on a tick
     EXPECT_EQ(window_.timerPeriod(timer::kPoll), 1000);
     EXPECT_TRUE(test::waitFor([] { return flags::menuReady.load(); }));
     EXPECT_TRUE(test::waitFor([] { return !threads().running(ThreadId::MenuLoader); }));

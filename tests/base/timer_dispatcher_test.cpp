@@ -55,17 +55,17 @@ TEST_F(TimerDispatcherTest, LinkTimersPostTheirMessages) {
         uint32_t message;
     };
     const Case cases[] = {
-        {3, ThreadId::SerialReceiver, UM_READ_TICK}, {4, ThreadId::CommandGenerator, 0x8107},
-        {5, ThreadId::CommandGenerator, 0x8108},     {8, ThreadId::CommandGenerator, 0x8569},
-        {23, ThreadId::CommandGenerator, 0x8350},    {24, ThreadId::CommandGenerator, 0x8351},
-        {25, ThreadId::CommandGenerator, 0x810F},
+        {4, ThreadId::CommandGenerator, 0x8107},         {5, ThreadId::CommandGenerator, 0x8108},
+        {8, ThreadId::CommandGenerator, 0x8569},         {23, ThreadId::CommandGenerator, 0x8350},
+        {24, ThreadId::CommandGenerator, 0x8351},        {25, ThreadId::CommandGenerator, 0x810F},
+        {26, ThreadId::CommandGenerator, UM_RETRY_LINK},
     };
     std::vector<uint32_t> expectSend;
     for (const Case& c : cases) {
         dispatcher.onTimer(c.timer);
         if (c.target == ThreadId::CommandGenerator) expectSend.push_back(c.message);
     }
-    EXPECT_EQ(received(ThreadId::SerialReceiver), std::vector<uint32_t>{UM_READ_TICK});
+    EXPECT_TRUE(received(ThreadId::SerialReceiver).empty());
     EXPECT_EQ(received(ThreadId::CommandGenerator), expectSend);
     EXPECT_TRUE(received(ThreadId::AnswerAnalyser).empty());
 }

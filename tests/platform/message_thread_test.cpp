@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -126,6 +127,47 @@ TEST(MessageThread, DestroyingARunningThreadWaitsForItsHandlerAndSkipsTheRest) {
             std::this_thread::yield();
     }
     EXPECT_EQ(finished.load(), 1);
+}
+
+// A thread that waits on something of its own when idle: here a condition that only its wake
+// function sets, so every handled message proves that post() woke the wait, and the end of the
+// test proves that stopping does too.
+TEST(MessageThread, IdleWaitIsWokenByPostsAndByStop) {
+    class Waiter final : public MessageThread {
+      public:
+        Waiter() : MessageThread("waiter") {
+            on(1, [this](const Message&) { ++handled; });
+            onIdle(
+                [this] {
+                    std::unique_lock lock(mutex);
+                    ++idles;
+                    cv.wait(lock, [this] { return woken; });
+                    woken = false;
+                },
+                [this] {
+                    std::lock_guard lock(mutex);
+                    woken = true;
+                    cv.notify_all();
+                });
+        }
+        ~Waiter() override { stopAndJoin(); }
+        std::atomic<int> handled{0};
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool woken = false;
+        int idles = 0;
+    } t;
+    t.start();
+    for (int i = 1; i <= 3; ++i) {
+        t.post(1);
+        for (int spin = 0; t.handled.load() < i && spin < 5000; ++spin)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(t.handled.load(), i);
+    }
+    {
+        std::lock_guard lock(t.mutex);
+        EXPECT_GE(t.idles, 3);
+    }
 }
 
 }  // namespace

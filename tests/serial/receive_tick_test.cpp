@@ -38,35 +38,35 @@ class ReceiveTickTest : public test::PortFixture {
         return analysis->count(UM_FRAME_RECEIVED);
     }
 
-    SerialReceiver receiver;  // driven by hand through tick()
+    SerialReceiver receiver;  // driven by hand through readAndFrame()
     test::RecordingThread* analysis = nullptr;
 };
 
 TEST_F(ReceiveTickTest, DoesNothingUntilTheMenuTableIsReady) {
     flags::menuReady = false;
     arrive("RT1;");
-    receiver.tick();
+    receiver.readAndFrame();
     EXPECT_EQ(receiver.framer().count(), 0u);
     EXPECT_EQ(SerialPort().checkStatus().inQueue, 4u);  // still in the driver
     flags::menuReady = true;
-    receiver.tick();
+    receiver.readAndFrame();
     EXPECT_EQ(frames(), std::vector<std::string>{"RT1"});
 }
 
 TEST_F(ReceiveTickTest, SplitFrameIsDeliveredAndAnnouncedOnce) {
     arrive("FA007");
-    receiver.tick();
+    receiver.readAndFrame();
     EXPECT_TRUE(receiver.framer().lengthKnown());
     EXPECT_EQ(receiver.framer().expectedLength(), 11u);
     arrive("00000;");
-    receiver.tick();
+    receiver.readAndFrame();
     EXPECT_EQ(frames(), std::vector<std::string>{"FA00700000"});
     EXPECT_EQ(announcements(), 1u);
 }
 
 TEST_F(ReceiveTickTest, EveryFrameOfOneReadIsDeliveredAndAnnounced) {
     arrive("FA00700000;SM0123;");
-    receiver.tick();
+    receiver.readAndFrame();
     EXPECT_EQ(announcements(), 2u);
     EXPECT_EQ(frames(), (std::vector<std::string>{"FA00700000", "SM0123"}));
 }
@@ -75,16 +75,16 @@ TEST_F(ReceiveTickTest, AReadStartingWithTheFreeMarkIsNotLost) {
     arrive(
         "\xFF"
         "FA14250000;");
-    receiver.tick();
+    receiver.readAndFrame();
     EXPECT_EQ(frames(), std::vector<std::string>{"FA14250000"});
     EXPECT_EQ(receiver.framer().count(), 0u);
 }
 
 TEST_F(ReceiveTickTest, HangUpClosesThePortButHeldBytesAreStillFramed) {
     arrive("RT1;XT1;");
-    receiver.tick();
+    receiver.readAndFrame();
     pty.hangUp();
-    receiver.tick();
+    receiver.readAndFrame();
     EXPECT_FALSE(SerialPort().isOpen());
     EXPECT_EQ(frames(), (std::vector<std::string>{"RT1", "XT1"}));
 }
@@ -92,9 +92,55 @@ TEST_F(ReceiveTickTest, HangUpClosesThePortButHeldBytesAreStillFramed) {
 TEST_F(ReceiveTickTest, ClosedPortReadsNothing) {
     arrive("RT1;");
     SerialPort().close();
-    receiver.tick();
+    receiver.readAndFrame();
     EXPECT_EQ(receiver.framer().count(), 0u);
     EXPECT_TRUE(frames().empty());
+}
+
+// The receiver as its own thread: it wakes when bytes arrive, without any timer.
+class ReceiverThreadTest : public ReceiveTickTest {
+  protected:
+    void SetUp() override {
+        ReceiveTickTest::SetUp();
+        auto thread = std::make_unique<SerialReceiver>();
+        running = thread.get();
+        threads().start(ThreadId::SerialReceiver, std::move(thread));
+    }
+    bool announced(size_t n) {
+        return test::waitFor([&] {
+            analysis->flush();
+            return analysis->count(UM_FRAME_RECEIVED) >= n;
+        });
+    }
+    SerialReceiver* running = nullptr;
+};
+
+TEST_F(ReceiverThreadTest, FramesArriveAsTheBytesDo) {
+    pty.write("FA00700");
+    pty.write("000;SM0123;");
+    ASSERT_TRUE(announced(2));
+    pty.write("RT1;");
+    ASSERT_TRUE(announced(3));
+    EXPECT_EQ(frames(), (std::vector<std::string>{"FA00700000", "SM0123", "RT1"}));
+}
+
+TEST_F(ReceiverThreadTest, AHangUpClosesThePortAndStopEndsAWaitingThread) {
+    pty.write("RT1;");
+    ASSERT_TRUE(announced(1));
+    pty.hangUp();
+    EXPECT_TRUE(test::waitFor([] { return !SerialPort().isOpen(); }));
+    EXPECT_TRUE(threads().stop(ThreadId::SerialReceiver));
+}
+
+TEST_F(ReceiverThreadTest, APortOpenedLaterIsWaitedOn) {
+    SerialPort().close();
+    test::Pty second;
+    portMap().overrideForRun(1, second.slavePath());
+    ASSERT_TRUE(SerialPort().open());
+    ASSERT_EQ(second.read(4), "AI0;");
+    second.write("XT1;");
+    ASSERT_TRUE(announced(1));
+    EXPECT_EQ(frames(), std::vector<std::string>{"XT1"});
 }
 
 }  // namespace
