@@ -1,6 +1,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -25,6 +26,8 @@
 
 #ifdef ZEP_WITH_GUI
 #include <QApplication>
+#include <QDialog>
+#include <QTimer>
 
 #include "panel/ControlTables.h"
 #include "panel/FrontPanelWindow.h"
@@ -181,8 +184,22 @@ int runHeadless(const zep::CommandLine& cl) {
 }
 
 #ifdef ZEP_WITH_GUI
+// Whether Qt can show a window here: a display server, or a platform chosen by the user (such as
+// QT_QPA_PLATFORM=offscreen).
+bool displayAvailable() {
+    for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value != nullptr && *value != '\0') return true;
+    }
+    return false;
+}
+
 // Runs the front panel until its window closes.
 int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "zep: no display: use --headless, or set DISPLAY\n");
+        return 2;
+    }
     // One thread takes the signals: SIGUSR1 writes the state dump, SIGINT and SIGTERM close the
     // window through its normal shutdown; SIGUSR2 only ends the signal thread at exit.
     const sigset_t handledSignals = blockSignals({SIGINT, SIGTERM, SIGUSR1, SIGUSR2});
@@ -204,6 +221,24 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     int result = 0;
     {
         zep::FrontPanelWindow panel(options);
+        // After SIGINT or SIGTERM: a modal box runs an event loop of its own, which must end
+        // before the window's can, so every box is closed as it shows, then the window. The
+        // timer runs in whichever loop is running, the start-up's boxes included.
+        bool ending = false;
+        QTimer ender;
+        ender.setInterval(50);
+        QObject::connect(&ender, &QTimer::timeout, [&panel] {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                if (auto* dialog = qobject_cast<QDialog*>(box)) {
+                    dialog->reject();
+                } else {
+                    box->close();
+                }
+                return;
+            }
+            panel.close();
+            QCoreApplication::quit();
+        });
         std::thread signalThread([&] {
             for (;;) {
                 int sig = 0;
@@ -213,12 +248,20 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
                     continue;
                 }
                 QMetaObject::invokeMethod(
-                    &panel, [&panel] { panel.close(); }, Qt::QueuedConnection);
+                    &ender,
+                    [&] {
+                        ending = true;
+                        ender.start();
+                    },
+                    Qt::QueuedConnection);
             }
         });
         panel.startUp();
-        panel.show();
-        result = app.exec();
+        if (!ending) {
+            panel.show();
+            result = app.exec();
+        }
+        ender.stop();
         sharing.stop();
         panel.shutDown();
         pthread_kill(signalThread.native_handle(), SIGUSR2);
