@@ -109,7 +109,6 @@ class RadioModel {
     std::map<std::string, std::string> aliases_;
     std::array<MenuItem, kMenuItemCount + 1> menu_{};  // slot n holds item n
     std::array<std::string, 6> keyer_;                 // slot m holds memory m
-    int rotatorStop_ = 0;                              // where the current turn ends
     int rotatorMs_ = 0;
     int playMs_ = 0;    // how long the voice memory channel has played
     int recordMs_ = 0;  // how long it has recorded
