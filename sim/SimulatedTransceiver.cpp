@@ -37,12 +37,14 @@ SimulatedTransceiver::~SimulatedTransceiver() {
 
 bool SimulatedTransceiver::start() {
     if (running_) return false;
-    if (dir_.empty()) {
+    if (link_.empty() && !options_.linkPath.empty()) {
+        link_ = options_.linkPath;
+    } else if (link_.empty()) {
         char templ[] = "/tmp/orvane-sim-XXXXXX";
         if (mkdtemp(templ) == nullptr) return false;
         dir_ = templ;
         link_ = dir_ + "/tty";
-    } else {
+    } else if (!dir_.empty()) {
         // Started again after stop(): the same path as before.
         mkdir(dir_.c_str(), 0700);
     }
@@ -141,6 +143,14 @@ bool SimulatedTransceiver::comeBack() {
         }
         done = openPair() && pointLink();
         if (!done) closePair();
+    });
+    return done;
+}
+
+bool SimulatedTransceiver::inject(const std::string& bytes) {
+    bool done = false;
+    runOnService([this, &bytes, &done] {
+        done = master_ >= 0 && peerPresent() && writeAll(bytes.data(), bytes.size());
     });
     return done;
 }

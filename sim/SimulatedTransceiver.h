@@ -33,6 +33,9 @@ struct SimOptions {
     // > 0: every byte leaves when its 8N2 character (11 bits) would have left the radio at this
     // bit rate; a pseudo-terminal itself passes bytes on at once. 0: unpaced.
     int bitRate = 0;
+    // Where the device link goes; empty: a private directory of its own. A radio started again
+    // with the same path is found where the last one was.
+    std::string linkPath;
 };
 
 // What went over the line from the radio's side.
@@ -68,6 +71,9 @@ class SimulatedTransceiver {
     bool comeBack();
     // Ignores every command for `ms` from now; nothing is written meanwhile.
     void silence(int ms);
+    // Writes `bytes` on the line as they are, after what is already waiting to go: line noise,
+    // or frames the radio would not send by itself. False when the line is down.
+    bool inject(const std::string& bytes);
 
     // Every command frame received, in order, exactly as its bytes came.
     std::vector<std::string> received() const;

@@ -23,6 +23,8 @@ void usage(FILE* out) {
         "  --garbage RATE    chance (0-1) of junk bytes before a frame\n"
         "  --errors RATE     chance (0-1) of \"?;\" instead of an answer\n"
         "  --seed N          seed of the faults and the live motion (default 1)\n"
+        "  --link PATH       make the device link at PATH (a radio started again with the\n"
+        "                    same PATH is found where the last one was)\n"
         "  --help            this text\n",
         out);
 }
@@ -74,6 +76,10 @@ int main(int argc, char** argv) {
             ++i;
         } else if (arg == "--errors" && value != nullptr) {
             ok = parseRate(value, options.errorRate);
+            ++i;
+        } else if (arg == "--link" && value != nullptr) {
+            ok = value[0] == '/';
+            options.linkPath = value;
             ++i;
         } else if (arg == "--seed" && value != nullptr) {
             ok = parseCount(value, 9, number);

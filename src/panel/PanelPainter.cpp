@@ -199,7 +199,20 @@ struct PanelPainter::Impl {
         stateMirror().nl.set(level);
     }
 
-    void readout(G digits, G tenHz, G points, int64_t hz, int highlight) {
+    // What each frequency readout (main, sub) shows on the canvas, so that the readout timers
+    // draw only a change. Cleared by whatever paints the canvas whole.
+    struct ReadoutShown {
+        bool valid = false;
+        int64_t hz = 0;
+        int highlight = 0;
+    };
+    ReadoutShown shown[2];
+
+    void readout(int which, G digits, G tenHz, G points, int64_t hz, int highlight,
+                 bool onlyChange) {
+        ReadoutShown& s = shown[which];
+        if (onlyChange && s.valid && s.hz == hz && s.highlight == highlight) return;
+        s = {true, hz, highlight};
         const Readout r = frequencyReadout(hz, highlight);
         for (int i = 0; i < 7; ++i)
             element(digits, i, r.glyph[i]);
@@ -209,14 +222,15 @@ struct PanelPainter::Impl {
         element(points, 1, r.khzPointLit ? 1 : 0);
     }
 
-    void drawMain() {
+    void drawMain(bool onlyChange = false) {
         RadioState& rs = radioState();
-        readout(G::MainDigits, G::Main10Hz, G::MainPoints,
+        readout(0, G::MainDigits, G::Main10Hz, G::MainPoints,
                 mainReadoutHz(rs.fa.get(), static_cast<int>(rs.if_offset.get()), rs.rt.get()),
-                mainHighlight);
+                mainHighlight, onlyChange);
     }
-    void drawSub() {
-        readout(G::SubDigits, G::Sub10Hz, G::SubPoints, radioState().fb.get(), subHighlight);
+    void drawSub(bool onlyChange = false) {
+        readout(1, G::SubDigits, G::Sub10Hz, G::SubPoints, radioState().fb.get(), subHighlight,
+                onlyChange);
     }
 
     void clarifierLampsAndMarks() {
@@ -644,6 +658,7 @@ bool PanelPainter::loadSkin() {
     if (backdrop != nullptr) {
         QPainter p(&impl_->canvas);
         p.drawImage(0, 0, *backdrop);
+        impl_->shown[0].valid = impl_->shown[1].valid = false;
     }
     impl_->changed(impl_->canvas.rect());
     return complete;
@@ -690,13 +705,14 @@ bool PanelPainter::handle(uint32_t id, uintptr_t wParam, intptr_t lParam) {
 }
 
 void PanelPainter::drawMainReadout() {
-    impl_->drawMain();
+    impl_->drawMain(true);
 }
 void PanelPainter::drawSubReadout() {
-    impl_->drawSub();
+    impl_->drawSub(true);
 }
 
 void PanelPainter::startupPaint() {
+    impl_->shown[0].valid = impl_->shown[1].valid = false;
     for (uint32_t id : kStartupOrder)
         impl_->display(id);
     impl_->dialsAndPlainKeys(0);
@@ -714,6 +730,7 @@ void PanelPainter::startupPaint() {
 }
 
 void PanelPainter::fullRedraw() {
+    impl_->shown[0].valid = impl_->shown[1].valid = false;
     impl_->window.killTimer(kTimerPeakHold);
     impl_->smeter.reset();
     for (uint32_t id : kFullRedrawOrder)

@@ -34,6 +34,8 @@ class PanelPainter {
     // Handles a display-update, key-lamp, dial or label message; false when `id` is none.
     bool handle(uint32_t id, uintptr_t wParam, intptr_t lParam);
 
+    // The readout timers: each readout is drawn when what it shows has changed since it was
+    // last drawn (or the canvas was painted whole).
     void drawMainReadout();
     void drawSubReadout();
     void startupPaint();

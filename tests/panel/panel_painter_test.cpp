@@ -289,6 +289,42 @@ TEST_F(PanelPainterTest, KeyLampsShowPressedAndLitLooks) {
     EXPECT_EQ(canvas, before);
 }
 
+TEST_F(PanelPainterTest, ReadoutTimersDrawOnlyAChange) {
+    std::vector<QRect> areas;
+    PanelPainter counting{canvas, window, [&areas](const QRect& r) { areas.push_back(r); }, ""};
+    ASSERT_TRUE(counting.loadSkin());
+    radioState().fa.set(14250000);
+    radioState().fb.set(7074000);
+    areas.clear();
+    counting.drawMainReadout();
+    counting.drawSubReadout();
+    EXPECT_FALSE(areas.empty());
+    const QImage drawn = canvas.copy();
+
+    areas.clear();
+    counting.drawMainReadout();
+    counting.drawSubReadout();
+    EXPECT_TRUE(areas.empty());  // nothing changed: nothing drawn, nothing to repaint
+
+    radioState().fb.set(7074010);
+    counting.drawMainReadout();
+    counting.drawSubReadout();
+    ASSERT_FALSE(areas.empty());
+    EXPECT_NE(canvas, drawn);
+    // Only the sub readout changed: the main readout was left alone.
+    for (int i = 0; i < 7; ++i) {
+        const SkinElement e = SkinTable::element(SkinGroup::MainDigits, i, 0);
+        for (const QRect& r : areas)
+            EXPECT_FALSE(r.intersects(QRect(e.x, e.y, e.width, e.height))) << i;
+    }
+
+    // After the backdrop was painted over everything, the readouts are drawn again.
+    ASSERT_TRUE(counting.loadSkin());
+    areas.clear();
+    counting.drawMainReadout();
+    EXPECT_FALSE(areas.empty());
+}
+
 TEST_F(PanelPainterTest, ComLampHasALookOfItsOwnWhileTheLinkIsRetried) {
     struct Case {
         LinkState state;

@@ -8,12 +8,14 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "state/Catalogue.h"
 #include "state/MenuDefinitions.h"
+#include "support/TempDir.h"
 #include "support/Wait.h"
 
 namespace zep::sim {
@@ -141,6 +143,8 @@ TEST_F(SimulatedTransceiverTest, ReadWalkAndMenuWalkAreAnsweredWithExactLengths)
     EXPECT_EQ(radio.received(), sent);
     radio.clearReceived();
     EXPECT_TRUE(radio.received().empty());
+    ASSERT_TRUE(radio.hangUp());
+    EXPECT_FALSE(radio.inject("ID0250;"));  // the line is down
 }
 
 TEST_F(SimulatedTransceiverTest, SetsAreSilentWithoutAutoInformationAndReportedWithIt) {
@@ -354,6 +358,38 @@ TEST_F(SimulatedTransceiverTest, StopsAndStartsAgainOnTheSamePath) {
     Line line(path);
     ASSERT_TRUE(line.isOpen());
     EXPECT_EQ(line.transact("ID;"), "ID0251;");
+}
+
+TEST(SimulatedTransceiverLink, ANewRadioOnAGivenPathIsFoundWhereTheLastOneWas) {
+    const test::TempDir dir;
+    SimOptions options = quiet();
+    options.linkPath = (dir.path() / "radio").string();
+    {
+        SimulatedTransceiver first(options);
+        ASSERT_TRUE(first.start());
+        EXPECT_EQ(first.devicePath(), options.linkPath);
+        Line line(options.linkPath);
+        ASSERT_TRUE(line.isOpen());
+        line.send("FA07100000;");
+        EXPECT_EQ(line.transact("FA;"), "FA07100000;");
+    }
+    // The first radio is gone with its link; the directory stays.
+    EXPECT_FALSE(Line(options.linkPath).isOpen());
+    EXPECT_TRUE(std::filesystem::exists(dir.path()));
+    SimulatedTransceiver second(options);
+    ASSERT_TRUE(second.start());
+    Line line(options.linkPath);
+    ASSERT_TRUE(line.isOpen());
+    EXPECT_EQ(line.transact("FA;"), "FA14074000;");  // a radio of its own, from its defaults
+}
+
+TEST_F(SimulatedTransceiverTest, InjectedBytesGoOutAsTheyAre) {
+    Line line(radio.devicePath());
+    ASSERT_TRUE(line.isOpen());
+    const std::string noise = std::string("\xFF\x01zz", 4) + "ID0250;";
+    ASSERT_TRUE(radio.inject(noise));
+    EXPECT_EQ(line.readFrames(1), noise);
+    EXPECT_TRUE(radio.received().empty());
 }
 
 TEST_F(SimulatedTransceiverTest, RotatorReachesItsTargetOverTime) {
