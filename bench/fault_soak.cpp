@@ -183,6 +183,17 @@ int main(int argc, char** argv) {
     std::map<std::string, int> faults;
     const auto end = t0 + std::chrono::duration<double>(minutes * 60.0);
     while (Clock::now() < end && alive()) {
+        // After the radio came back, the next fault waits until the link runs again (at most
+        // 30 s), so that every recovery is seen whole; the radio's own faults go on meanwhile.
+        if (!returns.empty()) {
+            const auto since = returns.back().back;
+            waitFor(
+                [&] {
+                    Clock::time_point at;
+                    return lines.first("running", since, at) || !alive();
+                },
+                30);
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(2000 + below(8000)));
         switch (below(6)) {
             case 0: {  // a hang-up of 0.5-20 s
@@ -304,7 +315,7 @@ int main(int argc, char** argv) {
     std::printf(" over %.1f s\n", secondsSince(t0, Clock::now()));
     std::printf("link lost (entries into retrying): %d\n", lines.count("retrying"));
     double worstId = 0, worstRun = 0;
-    int recovered = 0;
+    int recovered = 0, unfinished = 0;
     for (size_t i = 0; i < returns.size(); ++i) {
         const Return& r = returns[i];
         const auto next = i + 1 < returns.size() ? returns[i + 1].back : Clock::now();
@@ -318,15 +329,26 @@ int main(int argc, char** argv) {
         }
         ++recovered;
         const double idS = secondsSince(r.back, id);
-        const double runS = hadRun ? secondsSince(r.back, run) : -1;
         worstId = std::max(worstId, idS);
-        worstRun = std::max(worstRun, hadRun ? runS : 1e9);
-        std::printf("  %6.1f s %-13s down %5.1f s: identity check after %.2f s, running after %s\n",
-                    secondsSince(t0, r.back), r.fault, r.downSeconds, idS,
-                    hadRun ? (std::to_string(runS).substr(0, 5) + " s").c_str() : "never");
+        if (!hadRun) {
+            ++unfinished;
+            std::printf(
+                "  %6.1f s %-13s down %5.1f s: identity check after %.2f s, NOT RUNNING "
+                "%.1f s later\n",
+                secondsSince(t0, r.back), r.fault, r.downSeconds, idS, secondsSince(r.back, next));
+            continue;
+        }
+        const double runS = secondsSince(r.back, run);
+        worstRun = std::max(worstRun, runS);
+        std::printf(
+            "  %6.1f s %-13s down %5.1f s: identity check after %.2f s, running after "
+            "%.2f s\n",
+            secondsSince(t0, r.back), r.fault, r.downSeconds, idS, runS);
     }
-    std::printf("recoveries: %d; longest until the identity check %.2f s, until running %.2f s\n",
-                recovered, worstId, worstRun);
+    std::printf(
+        "recoveries: %d (%d not running by the next fault); longest until the identity "
+        "check %.2f s, until running %.2f s\n",
+        recovered, unfinished, worstId, worstRun);
     std::printf("program: %s, exit %s %d\n", stayedUp ? "stayed up" : "DIED",
                 WIFEXITED(status) ? "status" : "signal",
                 WIFEXITED(status) ? WEXITSTATUS(status) : WTERMSIG(status));
@@ -335,5 +357,8 @@ int main(int argc, char** argv) {
     radio.reset();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
-    return stayedUp && mismatches == 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1;
+    return stayedUp && mismatches == 0 && unfinished == 0 && WIFEXITED(status) &&
+                   WEXITSTATUS(status) == 0
+               ? 0
+               : 1;
 }
