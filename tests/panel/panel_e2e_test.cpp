@@ -264,7 +264,12 @@ TEST_P(PanelE2eInterrupted, HeldItemsAreDrawnAndUpdateAgain) {
              panel->post(0x8345);
              panel->post(0x834D);
          }},
-        {"link lost", [] { threads().post(ThreadId::AnswerAnalyser, UM_LINK_LOST); },
+        // A link nobody wants back: a wanted one is retried at once (the link tests cover that).
+        {"link lost",
+         [] {
+             flags::linkWanted = false;
+             threads().post(ThreadId::AnswerAnalyser, UM_LINK_LOST);
+         },
          [](sim::SimulatedTransceiver& r) {
              // The transceiver still reports its changes on the open port.
              ASSERT_TRUE(r.setField("md[0]", 3));
