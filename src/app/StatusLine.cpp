@@ -17,6 +17,7 @@ constexpr StateWords kStateWords[] = {
     {LinkState::Reading, "reading"},
     {LinkState::Running, "running"},
     {LinkState::PoweredOff, "powered off"},
+    {LinkState::Retrying, "retrying"},
 };
 
 // States in which the radio is expected to answer, so silence is worth showing.

@@ -24,6 +24,7 @@ TEST(StatusLine, SaysTheLinkStateInWords) {
         {LinkState::Running, false, -1, "running"},
         {LinkState::PoweredOff, false, -1, "powered off"},
         {LinkState::Unsupported, false, -1, "radio not supported"},
+        {LinkState::Retrying, false, -1, "retrying"},
     };
     for (const Case& c : cases) {
         LinkStatus s;
