@@ -253,9 +253,11 @@ TEST_F(LinkE2eTest, LongHangUpIsRetriedUntilTheDeviceComesBackOnTheSamePath) {
     ASSERT_TRUE(radio->comeBack());
     ASSERT_TRUE(radio->setField("fa", 18100000));
     ASSERT_TRUE(reaches(LinkState::Running, 40000));
-    EXPECT_EQ(countReceived("AI1;"), 1u);
-    EXPECT_EQ(countReceived("ID;"), 1u);
-    EXPECT_EQ(countReceived("EX149;"), 1u);
+    // A retry may find the radio still starting and ask again; what counts is that the
+    // identity check and the walks ran once the radio answered.
+    EXPECT_GE(countReceived("AI1;"), 1u);
+    EXPECT_GE(countReceived("ID;"), 1u);
+    EXPECT_GE(countReceived("EX149;"), 1u);
     EXPECT_EQ(radioState().fa.get(), 18100000);
     // The poll's writes that found the device gone showed their box; the retries show none.
     EXPECT_EQ(shown().size(), boxesAtLoss) << ::testing::PrintToString(shown());
