@@ -219,8 +219,10 @@ TEST_F(LinkE2eTest, SilenceIsTakenForALostLinkAndTheLinkIsRetried) {
     ASSERT_TRUE(reaches(LinkState::Running));
     radio->silence(8000);
     ASSERT_TRUE(reaches(LinkState::Retrying, 8000));
-    EXPECT_EQ(radioState().ai.get(), 0);
-    EXPECT_FALSE(flags::aiRequested);
+    // The state says "retrying" first; auto-information is taken down right after it, well
+    // before the first retry two seconds later.
+    EXPECT_TRUE(
+        test::waitFor([] { return radioState().ai.get() == 0 && !flags::aiRequested; }, 1500));
     // Once the transceiver answers again, the link comes back by itself.
     EXPECT_TRUE(reaches(LinkState::Running, 40000));
     EXPECT_EQ(radioState().ai.get(), 1);
