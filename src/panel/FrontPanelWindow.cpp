@@ -415,6 +415,9 @@ void FrontPanelWindow::shutDown() {
     statusTimer_ = 0;
     timers_.clear();
     qtTimers_.clear();
+    // A shutdown within the splash's three seconds: its timer is gone, so it goes here.
+    delete splash_;
+    splash_ = nullptr;
     for (auto& d : dialogs_) {
         if (d) d->deleteLater();
         d.clear();

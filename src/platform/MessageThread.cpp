@@ -14,12 +14,17 @@ MessageThread::~MessageThread() {
 }
 
 void MessageThread::stopAndJoin() {
+    bool first = false;
     {
         std::lock_guard lock(mutex_);
+        first = !stopRequested_;
+        stopRequested_ = true;
         ending_ = true;
     }
     cv_.notify_all();
-    if (wake_) wake_();
+    // Only the first request wakes the idle wait: a subclass calls this from its destructor, and
+    // the base destructor's second call must not reach back into the part already destroyed.
+    if (first && wake_) wake_();
     join();
 }
 

@@ -81,8 +81,9 @@ class MessageThread {
     mutable std::condition_variable cv_;
     std::deque<Message> queue_;
     bool started_ = false;
-    bool ending_ = false;  // no more messages are taken or accepted
-    bool ended_ = false;   // the loop has returned
+    bool ending_ = false;         // no more messages are taken or accepted
+    bool stopRequested_ = false;  // stopAndJoin() has run once
+    bool ended_ = false;          // the loop has returned
     std::thread thread_;
 };
 

@@ -29,6 +29,7 @@ SerialReceiver::SerialReceiver()
 SerialReceiver::~SerialReceiver() {
     stopAndJoin();
     if (wakeFd_ >= 0) ::close(wakeFd_);
+    wakeFd_ = -1;
 }
 
 bool SerialReceiver::initInstance() {
