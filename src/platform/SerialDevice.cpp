@@ -193,6 +193,15 @@ std::string openFailureText(const std::string& path, int errorCode, const std::s
     return text;
 }
 
+std::string deviceNodeStamp(const std::string& path) {
+    struct stat name {};
+    struct stat target {};
+    if (::lstat(path.c_str(), &name) != 0 || ::stat(path.c_str(), &target) != 0) return {};
+    return std::to_string(name.st_ino) + ':' + std::to_string(name.st_ctim.tv_sec) + '.' +
+           std::to_string(name.st_ctim.tv_nsec) + ':' + std::to_string(target.st_rdev) + ':' +
+           std::to_string(target.st_ino);
+}
+
 std::string deviceGroupName(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return {};

@@ -79,6 +79,11 @@ class SerialDevice {
 std::string openFailureText(const std::string& path, int errorCode, const std::string& reason,
                             const std::string& group);
 
+// What the file system shows at `path` (the name itself and the device it leads to), so a device
+// that went and came back under the same path (a replug, a restarted pseudo-terminal's link)
+// reads differently. Empty when nothing is there.
+std::string deviceNodeStamp(const std::string& path);
+
 // The name of the group that owns `path`; "" when it cannot be found.
 std::string deviceGroupName(const std::string& path);
 

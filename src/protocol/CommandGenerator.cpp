@@ -9,6 +9,7 @@
 #include "base/Messages.h"
 #include "base/ThreadRegistry.h"
 #include "platform/Clock.h"
+#include "platform/SerialDevice.h"
 #include "platform/WindowLink.h"
 #include "protocol/CommandBuilders.h"
 #include "protocol/LinkState.h"
@@ -187,8 +188,9 @@ void CommandGenerator::startRetries() {
     if (retrying_) return;
     retrying_ = true;
     retriesSinceMs_ = clock().nowMs();
-    retryPeriodMs_ = kRetryPeriodMs;
-    setMainWindowTimer(timer::kLinkRetry, retryPeriodMs_);
+    lastFullRetryMs_ = retriesSinceMs_;
+    retryDeviceStamp_ = deviceNodeStamp(SerialPort().devicePath());
+    setMainWindowTimer(timer::kLinkRetry, kRetryPeriodMs);
 }
 
 void CommandGenerator::stopRetries() {
@@ -203,6 +205,16 @@ void CommandGenerator::retryLink() {
         stopRetries();
         return;
     }
+    // After a minute the port is tried only every 10 s, but a device that appears or is
+    // replaced under the same path (a replug, a restarted radio) is tried at once.
+    const int64_t now = clock().nowMs();
+    const std::string path = SerialPort().devicePath();
+    const std::string stamp = deviceNodeStamp(path);
+    const bool slow = now - retriesSinceMs_ >= kRetrySlowAfterMs;
+    const bool deviceChanged = !stamp.empty() && stamp != retryDeviceStamp_;
+    retryDeviceStamp_ = stamp;
+    if (slow && !deviceChanged && now - lastFullRetryMs_ < kRetrySlowPeriodMs) return;
+    lastFullRetryMs_ = now;
     // Connect as the COM key does, from a fresh open: the device may have gone and come back
     // under the same path, and the old descriptor then leads nowhere.
     SerialPort port;
@@ -211,11 +223,6 @@ void CommandGenerator::retryLink() {
         queueCommand("AI1;");
         clock().sleepMs(kAiReadPauseMs);
         queueCommand("AI;");
-    }
-    if (retryPeriodMs_ < kRetrySlowPeriodMs &&
-        clock().nowMs() - retriesSinceMs_ >= kRetrySlowAfterMs) {
-        retryPeriodMs_ = kRetrySlowPeriodMs;
-        setMainWindowTimer(timer::kLinkRetry, retryPeriodMs_);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/MessageThread.h"
 
@@ -56,7 +57,8 @@ class CommandGenerator final : public MessageThread {
     int powerOffReads_ = 0;
     bool retrying_ = false;
     int64_t retriesSinceMs_ = 0;
-    int retryPeriodMs_ = 0;
+    int64_t lastFullRetryMs_ = 0;
+    std::string retryDeviceStamp_;  // the device path's node at the last look
 };
 
 // Puts `length` bytes of `text` in the send queue and, when the queue took it, announces it

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -506,6 +507,10 @@ TEST_F(LinkTest, LinkLossWhileTheLinkIsWantedRetries) {
 }
 
 TEST_F(LinkTest, RetriesReconnectAsTheComKeyDoesAndBackOffAfterAMinute) {
+    // The radio's path is a link to the device, as /dev/serial/by-id/ names are.
+    const auto link = dir.path() / "radio";
+    std::filesystem::create_symlink(pty.slavePath(), link);
+    portMap().overrideForRun(1, link.string());
     flags::linkWanted = true;
     request(UM_START_RETRIES);
     EXPECT_EQ(linkState(), LinkState::Retrying);
@@ -516,12 +521,27 @@ TEST_F(LinkTest, RetriesReconnectAsTheComKeyDoesAndBackOffAfterAMinute) {
     EXPECT_TRUE(SerialPort().isOpen());
     EXPECT_EQ(pty.read(4), "AI0;");  // the port's opening
     EXPECT_EQ(commands(), (V{"AI1;", "AI;"}));
-    EXPECT_EQ(window.timer(timer::kLinkRetry), 2000);
 
+    // After a minute the port is tried every 10 s: the ticks in between do nothing.
     clock.advance(60000);
     request(UM_RETRY_LINK);
     EXPECT_EQ(commands(), (V{"AI1;", "AI;"}));
-    EXPECT_EQ(window.timer(timer::kLinkRetry), 10000);
+    for (int t = 2; t < 10; t += 2) {
+        clock.advance(2000);
+        request(UM_RETRY_LINK);
+        EXPECT_TRUE(commands().empty()) << t << " s after the last try";
+    }
+    clock.advance(2000);
+    request(UM_RETRY_LINK);
+    EXPECT_EQ(commands(), (V{"AI1;", "AI;"}));
+    EXPECT_EQ(window.timer(timer::kLinkRetry), 2000);
+
+    // The device is replaced under the same path (a replug): it is tried at the next tick.
+    clock.advance(2000);
+    std::filesystem::create_symlink(pty.slavePath(), dir.path() / "radio.new");
+    std::filesystem::rename(dir.path() / "radio.new", link);
+    request(UM_RETRY_LINK);
+    EXPECT_EQ(commands(), (V{"AI1;", "AI;"}));
 
     // The transceiver answered: its identity is being checked, so the retries end.
     setLinkState(LinkState::IdentityRequested);
