@@ -274,6 +274,9 @@ class ScratchDir {
 struct LatencyResult {
     int bitRate = 0;
     std::vector<double> ms;  // sorted
+    // From the radio's last byte of the report on the line to the update: the program's own
+    // part, without the radio's (simulated) wait for its line. Sorted.
+    std::vector<double> fromLastByteMs;
     int missed = 0;
     double seconds = 0.0;              // length of the sampling
     std::map<std::string, int> heard;  // commands the radio received while sampling
@@ -365,6 +368,11 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
             if (probe.waitFor(fa, std::chrono::seconds(2), at)) {
                 result.ms.push_back(std::chrono::duration<double, std::milli>(at - begin).count());
                 spans.emplace_back(begin, at);
+                char frame[16];
+                std::snprintf(frame, sizeof frame, "FA%08d;", fa);
+                if (const auto written = radio.writtenAt(frame))
+                    result.fromLastByteMs.push_back(
+                        std::chrono::duration<double, std::milli>(at - *written).count());
             } else {
                 ++result.missed;
             }
@@ -379,6 +387,7 @@ bool measureLatency(int bitRate, int samples, LatencyResult& result) {
     });
 
     std::sort(result.ms.begin(), result.ms.end());
+    std::sort(result.fromLastByteMs.begin(), result.fromLastByteMs.end());
     const auto polls = probe.polls();
     const double slowMs = percentile(result.ms, 50) + 10.0;
     for (const auto& [begin, at] : spans) {
@@ -457,6 +466,12 @@ void printLatency(const LatencyResult& r, bool listSlow) {
                 percentile(r.ms, 99), r.ms.empty() ? 0.0 : r.ms.back());
     std::printf("  wire floor ms: %.2f  median minus floor: %.2f  p99 minus floor: %.2f\n", wireMs,
                 percentile(r.ms, 50) - wireMs, percentile(r.ms, 99) - wireMs);
+    const auto& own = r.fromLastByteMs;
+    std::printf(
+        "  from the report's last byte (%zu samples) ms: median %.2f  p90 %.2f  p99 %.2f  "
+        "max %.2f\n",
+        own.size(), percentile(own, 50), percentile(own, 90), percentile(own, 99),
+        own.empty() ? 0.0 : own.back());
     std::printf("  commands heard by the radio in %.1f s:", r.seconds);
     for (const auto& [command, count] : r.heard)
         std::printf(" %s x%d", command.c_str(), count);

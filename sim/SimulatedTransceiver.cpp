@@ -175,6 +175,14 @@ SimStats SimulatedTransceiver::stats() const {
     return stats_;
 }
 
+std::optional<std::chrono::steady_clock::time_point> SimulatedTransceiver::writtenAt(
+    const std::string& frame) const {
+    std::lock_guard lock(mutex_);
+    for (auto it = lastWritten_.rbegin(); it != lastWritten_.rend(); ++it)
+        if (it->first == frame) return it->second;
+    return std::nullopt;
+}
+
 std::map<std::string, int64_t> SimulatedTransceiver::fields() const {
     std::lock_guard lock(modelMutex_);
     return model_.fields();
@@ -346,7 +354,10 @@ void SimulatedTransceiver::writeFrame(const std::string& frame) {
     } else if (writeAll(frame.data(), frame.size())) {
         ++writes;
     }
+    const auto writtenAt = std::chrono::steady_clock::now();
     std::lock_guard lock(mutex_);
+    lastWritten_.emplace_back(frame, writtenAt);
+    if (lastWritten_.size() > 64) lastWritten_.pop_front();
     ++stats_.framesWritten;
     stats_.writes += writes;
     stats_.garbageBytes += junk;

@@ -79,6 +79,9 @@ class SimulatedTransceiver {
     std::vector<std::string> received() const;
     void clearReceived();
     SimStats stats() const;
+    // When the last byte of `frame` (exactly these bytes, one of the last 64 frames written)
+    // went onto the line; empty when it is not among them.
+    std::optional<std::chrono::steady_clock::time_point> writtenAt(const std::string& frame) const;
 
     // The radio's state; the setters act like the radio's own controls (a change is reported
     // while auto-information is on).
@@ -117,6 +120,7 @@ class SimulatedTransceiver {
     mutable std::mutex mutex_;  // received_, stats_, outbox_, tasks_, silentUntil_
     std::vector<std::string> received_;
     SimStats stats_;
+    std::deque<std::pair<std::string, std::chrono::steady_clock::time_point>> lastWritten_;
     std::vector<std::string> outbox_;
     std::deque<std::function<void()>> tasks_;
     std::condition_variable taskDone_;
