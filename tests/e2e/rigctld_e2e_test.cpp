@@ -60,6 +60,12 @@ class RigctldE2eTest : public test::PortFixture {
         ASSERT_TRUE(server_->start(error)) << error;
         threads().post(ThreadId::CommandGenerator, UM_TOGGLE_AI);  // the COM key
         ASSERT_TRUE(test::waitFor([] { return linkState() == LinkState::Running; }, 30000));
+        // "running" comes as the menu walk queues its last read; the tests start once that
+        // read has gone out, so only their own commands and the polls follow.
+        ASSERT_TRUE(test::waitFor([this] {
+            const auto sent = radio->received();
+            return std::find(sent.begin(), sent.end(), "EX149;") != sent.end();
+        }));
     }
     void TearDown() override {
         if (server_) server_->stop();

@@ -342,8 +342,9 @@ TEST_F(PanelE2eOptionWindows, RotatorTurnsWhileHeldChangesSpeedAndShowsTheOverla
     EXPECT_TRUE(received("RO3;"));
     ASSERT_TRUE(runUntil([&] { return text(w->speedLabel()) == "90%"; }));
     settle(300);
+    // SLOW went once: after it only the rotator's poll and the link's own poll.
     for (const std::string& f : takeReceived())
-        EXPECT_EQ(f, "RO;") << "only the poll after the release";
+        EXPECT_TRUE(f == "RO;" || f == "PS;" || f == "AI;") << f;
 
     // CCW back below north: orange again.
     QTest::mousePress(w->ccwButton(), Qt::LeftButton);

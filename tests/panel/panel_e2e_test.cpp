@@ -169,7 +169,9 @@ TEST_F(PanelE2e, StatusLineAndDimmedReadoutsFollowTheLink) {
     EXPECT_EQ(panel->statusText(),
               QString::fromStdString("running \u00b7 " + radio->devicePath() + ", 38400 bit/s"));
 
-    threads().post(ThreadId::AnswerAnalyser, UM_LINK_LOST);
+    // The radio falls silent: the answer watchdog takes the link as lost, and no late answer can
+    // bring it back meanwhile.
+    radio->silence(15000);
     ASSERT_TRUE(runUntil([&] { return panel->statusText().startsWith("lost"); }));
     EXPECT_TRUE(panel->displayDimmed());
 }
