@@ -155,6 +155,31 @@ bool SimulatedTransceiver::inject(const std::string& bytes) {
     return done;
 }
 
+int SimulatedTransceiver::lineBitRate() {
+    int rate = 0;
+    runOnService([this, &rate] {
+        termios t{};
+        if (master_ < 0 || tcgetattr(master_, &t) != 0) return;
+        switch (cfgetospeed(&t)) {
+            case B4800:
+                rate = 4800;
+                break;
+            case B9600:
+                rate = 9600;
+                break;
+            case B19200:
+                rate = 19200;
+                break;
+            case B38400:
+                rate = 38400;
+                break;
+            default:
+                break;
+        }
+    });
+    return rate;
+}
+
 void SimulatedTransceiver::silence(int ms) {
     std::lock_guard lock(mutex_);
     silentUntil_ = Clock::now() + std::chrono::milliseconds(ms);

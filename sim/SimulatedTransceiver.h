@@ -69,6 +69,9 @@ class SimulatedTransceiver {
     bool hangUp();
     // Makes a new pair and points the link at its slave side.
     bool comeBack();
+    // The bit rate whoever holds the line last set on it (as the slave side's settings show);
+    // 0 while the line is down.
+    int lineBitRate();
     // Ignores every command for `ms` from now; nothing is written meanwhile.
     void silence(int ms);
     // Writes `bytes` on the line as they are, after what is already waiting to go: line noise,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/NetworkPort.h"
 #include "serial/CommSettingsFile.h"
 
 namespace zep {
@@ -31,6 +32,11 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
             cl.version = true;
         } else if (a == "--port") {
             if (!value(cl.port)) return std::nullopt;
+            std::string why;
+            if (isNetworkPort(*cl.port) && !parseNetworkPort(*cl.port, &why)) {
+                error = "--port " + *cl.port + ": " + why;
+                return std::nullopt;
+            }
         } else if (a == "--state-dump") {
             if (!value(cl.stateDump)) return std::nullopt;
         } else if (a == "--screenshot") {
@@ -106,7 +112,8 @@ std::optional<CommandLine> parseCommandLine(const std::vector<std::string>& args
 const char* usageText() {
     return "usage: zep [options]\n"
            "  --headless          run the link without a window\n"
-           "  --port PATH         serial device for the current COM number, this run only\n"
+           "  --port PATH         serial device for the current COM number, this run only;\n"
+           "                      rfc2217://HOST:PORT or tcp://HOST:PORT for a remote port\n"
            "  --baud N            bit rate for this run: 4800, 9600, 19200 or 38400\n"
            "  --simulate          use the built-in simulated transceiver\n"
            "  --connect           switch auto-information on at start, as the COM key does\n"

@@ -3,6 +3,7 @@
 #include "base/Messages.h"
 #include "base/ThreadRegistry.h"
 #include "platform/Clock.h"
+#include "platform/NetworkPort.h"
 #include "platform/PortMap.h"
 #include "serial/CommSettingsFile.h"
 #include "serial/SerialPort.h"
@@ -41,7 +42,9 @@ PortChangeResult applyComSelect(int portNumber, const std::string& devicePath) {
     }
     SerialPort port;
     std::string chosen = devicePath;
-    if (!chosen.empty() && chosen.front() != '/') chosen = "/dev/" + chosen;
+    if (!chosen.empty() && chosen.front() != '/' && !isNetworkPort(chosen)) {
+        chosen = "/dev/" + chosen;
+    }
     const std::string target = chosen.empty() ? portMap().devicePath(portNumber) : chosen;
     const std::string current = port.devicePath();
 

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/FileIo.h"
+#include "platform/NetworkPort.h"
 
 namespace zep {
 
@@ -18,8 +19,11 @@ bool inRange(int n) {
 }
 
 bool validBinding(int n, const std::string& path) {
-    return inRange(n) && !path.empty() && path.front() == '/' &&
-           path.find_first_of(std::string("\n\r\0", 3)) == std::string::npos;
+    if (!inRange(n) || path.find_first_of(std::string("\n\r\0", 3)) != std::string::npos) {
+        return false;
+    }
+    if (isNetworkPort(path)) return parseNetworkPort(path).has_value();
+    return !path.empty() && path.front() == '/';
 }
 
 // Parses "N PATH": N decimal, exactly one space, the path to the end of the line.

@@ -10,7 +10,8 @@ namespace zep {
 // Kept beside CommSetting.csv in CommoFiles: one line "N PATH" per bound COM number.
 inline constexpr const char* kPortMapFile = "PortMap.txt";
 
-// Binds each COM number 1..20 to a serial device path. A number without a binding uses its
+// Binds each COM number 1..20 to a serial device path or a remote port's URL
+// ("rfc2217://HOST:PORT", "tcp://HOST:PORT"). A number without a binding uses its
 // default device; a run-only override (the --port option) wins over both and is never saved.
 // Safe to use from several threads.
 class PortMap {
@@ -24,7 +25,8 @@ class PortMap {
     // The device the COM number stands for; "" outside 1..20.
     std::string devicePath(int n) const;
     // Binds n to `path` until unbound (saved by save()). Refused (false, nothing changes) unless
-    // n is 1..20 and the path is absolute and holds no line break or NUL. Ends a run-only
+    // n is 1..20 and the path is absolute or a well-formed remote port, with no line break or
+    // NUL. Ends a run-only
     // override of n, so the user's latest choice takes effect.
     bool bind(int n, const std::string& path);
     // Drops the binding and any run-only override of n: n uses its default again.

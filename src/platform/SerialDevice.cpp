@@ -13,6 +13,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <mutex>
+
+#include "platform/NetworkSerialDevice.h"
 
 namespace zep {
 
@@ -37,21 +40,44 @@ bool goneErrno(int e) {
     return e == EIO || e == ENXIO || e == ENODEV || e == EBADF;
 }
 
-}  // namespace
+// A local terminal device over POSIX termios.
+class TtyDevice final : public SerialDevice {
+  public:
+    TtyDevice(int fd, std::string path);
+    ~TtyDevice() override;
 
-SerialDevice::SerialDevice(int fd, std::string path) : fd_(fd), path_(std::move(path)) {
+    static std::unique_ptr<SerialDevice> open(const std::string& path, std::string* error,
+                                              int* errorCode);
+
+    bool configure(int baud) override;
+    bool relax() override;
+    LineStatus checkStatus() override;
+    bool setRts(bool raised) override;
+    long readAvailable(char* buffer, size_t max) override;
+    long write(const char* data, size_t length, int timeoutMs) override;
+    int fd() const override { return fd_; }
+
+  private:
+    int fd_ = -1;
+    bool isTty_ = false;
+    std::mutex countMutex_;
+    bool haveCounts_ = false;
+    int lastFrame_ = 0, lastOverrun_ = 0, lastParity_ = 0, lastBrk_ = 0, lastBufOverrun_ = 0;
+};
+
+TtyDevice::TtyDevice(int fd, std::string path) : SerialDevice(std::move(path)), fd_(fd) {
     isTty_ = isatty(fd_) == 1;
 }
 
-SerialDevice::~SerialDevice() {
+TtyDevice::~TtyDevice() {
     if (fd_ >= 0) {
         if (isTty_) ioctl(fd_, TIOCNXCL);
         ::close(fd_);
     }
 }
 
-std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, std::string* error,
-                                                 int* errorCode) {
+std::unique_ptr<SerialDevice> TtyDevice::open(const std::string& path, std::string* error,
+                                              int* errorCode) {
     const auto fail = [&](int code) {
         if (error) *error = std::strerror(code);
         if (errorCode) *errorCode = code;
@@ -72,10 +98,10 @@ std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, std::s
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<SerialDevice>(new SerialDevice(fd, path));
+    return std::make_unique<TtyDevice>(fd, path);
 }
 
-bool SerialDevice::configure(int baud) {
+bool TtyDevice::configure(int baud) {
     const speed_t speed = speedFor(baud);
     if (speed == B0) return false;
     if (!isTty_) return true;  // a plain file or pipe in tests: nothing to configure
@@ -92,7 +118,7 @@ bool SerialDevice::configure(int baud) {
     return tcsetattr(fd_, TCSANOW, &t) == 0;
 }
 
-bool SerialDevice::relax() {
+bool TtyDevice::relax() {
     if (!isTty_) return true;
     termios t{};
     if (tcgetattr(fd_, &t) != 0) return false;
@@ -100,7 +126,7 @@ bool SerialDevice::relax() {
     return tcsetattr(fd_, TCSANOW, &t) == 0;
 }
 
-LineStatus SerialDevice::checkStatus() {
+LineStatus TtyDevice::checkStatus() {
     LineStatus s;
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, 0) < 0 || (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) s.lost = true;
@@ -133,13 +159,13 @@ LineStatus SerialDevice::checkStatus() {
     return s;
 }
 
-bool SerialDevice::setRts(bool raised) {
+bool TtyDevice::setRts(bool raised) {
     if (!isTty_) return false;
     int bits = TIOCM_RTS;
     return ioctl(fd_, raised ? TIOCMBIS : TIOCMBIC, &bits) == 0;
 }
 
-long SerialDevice::readAvailable(char* buffer, size_t max) {
+long TtyDevice::readAvailable(char* buffer, size_t max) {
     if (max == 0) return 0;
     for (;;) {
         const ssize_t n = ::read(fd_, buffer, max);
@@ -157,7 +183,7 @@ long SerialDevice::readAvailable(char* buffer, size_t max) {
     }
 }
 
-long SerialDevice::write(const char* data, size_t length, int timeoutMs) {
+long TtyDevice::write(const char* data, size_t length, int timeoutMs) {
     using namespace std::chrono;
     const auto deadline = steady_clock::now() + milliseconds(timeoutMs);
     size_t done = 0;
@@ -176,6 +202,15 @@ long SerialDevice::write(const char* data, size_t length, int timeoutMs) {
         if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return -1;
     }
     return static_cast<long>(done);
+}
+
+}  // namespace
+
+std::unique_ptr<SerialDevice> SerialDevice::open(const std::string& path, std::string* error,
+                                                 int* errorCode) {
+    if (errorCode) *errorCode = 0;
+    if (isNetworkPort(path)) return NetworkSerialDevice::open(path, error);
+    return TtyDevice::open(path, error, errorCode);
 }
 
 std::string openFailureText(const std::string& path, int errorCode, const std::string& reason,

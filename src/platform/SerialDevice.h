@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <string>
 
 namespace zep {
@@ -28,49 +27,48 @@ struct LineStatus {
     uint32_t outQueue = 0;  // bytes waiting to be sent
 };
 
-// One serial device over POSIX termios: exclusive, raw, 8 data bits, no parity, two stop
-// bits, hardware output flow control. Reads take only what is waiting; writes are bounded by a
-// time-out and report what they could not send. Reads and writes may come from two threads.
+// One serial device: a local terminal device, or a port at a remote site reached over the
+// network (see NetworkSerialDevice.h). Either way: 8 data bits, no parity, two stop bits,
+// hardware output flow control, RTS by hand. Reads take only what is waiting; writes are bounded
+// by a time-out and report what they could not send. Reads and writes may come from two threads.
 class SerialDevice {
   public:
-    ~SerialDevice();
+    virtual ~SerialDevice() = default;
     SerialDevice(const SerialDevice&) = delete;
     SerialDevice& operator=(const SerialDevice&) = delete;
 
-    // Opens `path` for reading and writing, non-blocking, not as controlling terminal, and
-    // takes it exclusively. Null on failure, with the system's reason in `error` and its errno
-    // in `errorCode` (EBUSY when another program holds the device).
+    // Opens `path`: "rfc2217://HOST:PORT" or "tcp://HOST:PORT" connects to a remote port (with a
+    // time-out); anything else is a local device, opened for reading and writing, non-blocking,
+    // not as controlling terminal, and taken exclusively. Null on failure, with the reason in
+    // `error` and the system's errno in `errorCode` (EBUSY when another program holds the device).
     static std::unique_ptr<SerialDevice> open(const std::string& path, std::string* error = nullptr,
                                               int* errorCode = nullptr);
 
     // Raw mode at `baud` (4800, 9600, 19200 or 38400), 8N2, CTS output flow control on; RTS is
     // left to setRts(). False when the driver refuses.
-    bool configure(int baud);
+    virtual bool configure(int baud) = 0;
     // Before closing: CTS flow control off, one stop bit.
-    bool relax();
+    virtual bool relax() = 0;
     // Reads and clears the error counters and reads the queue sizes and the line state.
-    LineStatus checkStatus();
+    virtual LineStatus checkStatus() = 0;
     // Raises (true) or lowers RTS. Devices without modem lines (pseudo-terminals) ignore it.
-    bool setRts(bool raised);
+    virtual bool setRts(bool raised) = 0;
     // Reads up to `max` bytes that are already waiting. Returns the count (0 when none), or -1
     // when the device is gone.
-    long readAvailable(char* buffer, size_t max);
+    virtual long readAvailable(char* buffer, size_t max) = 0;
     // Writes all `length` bytes, waiting at most `timeoutMs` for room. Returns the bytes
     // written: fewer than `length` on time-out, -1 when the device is gone.
-    long write(const char* data, size_t length, int timeoutMs);
+    virtual long write(const char* data, size_t length, int timeoutMs) = 0;
 
     const std::string& path() const { return path_; }
-    int fd() const { return fd_; }
+    // The descriptor to wait on for incoming bytes.
+    virtual int fd() const = 0;
+
+  protected:
+    explicit SerialDevice(std::string path) : path_(std::move(path)) {}
 
   private:
-    SerialDevice(int fd, std::string path);
-
-    int fd_ = -1;
     std::string path_;
-    bool isTty_ = false;
-    std::mutex countMutex_;
-    bool haveCounts_ = false;
-    int lastFrame_ = 0, lastOverrun_ = 0, lastParity_ = 0, lastBrk_ = 0, lastBufOverrun_ = 0;
 };
 
 // The text an error box adds about a device that did not open: "PATH: reason", and for a

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/LinkCore.h"
+#include "app/PortSettingsChange.h"
 #include "base/Messages.h"
 #include "base/ThreadRegistry.h"
 #include "platform/HeadlessWindow.h"
@@ -16,6 +17,7 @@
 #include "sim/SimulatedTransceiver.h"
 #include "state/MenuStore.h"
 #include "support/PortFixture.h"
+#include "support/Ser2Net.h"
 #include "support/Wait.h"
 
 namespace zep {
@@ -24,10 +26,18 @@ namespace {
 // The whole program without a window against the simulated transceiver, in real time.
 class LinkE2eTest : public test::PortFixture {
   protected:
-    void start(sim::SimOptions options = quietRadio()) {
+    // With `remote`, ser2net stands between the program and the radio's line.
+    void start(sim::SimOptions options = quietRadio(), LinkOptions link = {},
+               std::optional<test::Ser2Net::Accepter> remote = std::nullopt) {
         radio = std::make_unique<sim::SimulatedTransceiver>(options);
         ASSERT_TRUE(radio->start());
-        portMap().overrideForRun(1, radio->devicePath());
+        if (remote) {
+            ser2net = std::make_unique<test::Ser2Net>(radio->devicePath(), *remote);
+            ASSERT_TRUE(ser2net->start()) << ser2net->error();
+            portMap().overrideForRun(1, ser2net->url());
+        } else {
+            portMap().overrideForRun(1, radio->devicePath());
+        }
         flags::menuReady = false;
         setLinkState(LinkState::NoLink);
         setLinkStateObserver([this](LinkState s) {
@@ -42,13 +52,14 @@ class LinkE2eTest : public test::PortFixture {
             [this](uint32_t id) { core_.onTimer(id); });
         window_.start();
         setMainWindow(&window_);
-        window_.invoke([this] { core_.startUp({}); });
+        window_.invoke([this, link] { core_.startUp(link); });
         ASSERT_TRUE(test::waitFor([] { return flags::menuReady.load(); }));
     }
     void TearDown() override {
         window_.invoke([this] { core_.shutDown(); });
         window_.stop();
         setLinkStateObserver(nullptr);
+        ser2net.reset();
         if (radio) radio->stop();
         PortFixture::TearDown();
     }
@@ -87,7 +98,43 @@ class LinkE2eTest : public test::PortFixture {
         return static_cast<size_t>(std::count(got.begin(), got.end(), frame));
     }
 
+    // Every value the transceiver holds, as the program decoded it.
+    void expectProgramMirrorsRadio() {
+        std::map<std::string, int64_t> program;
+        radioState().forEachValue([&](const char* name, const RangedValue* r, int count) {
+            if (count == 1) {
+                program[name] = r[0].get();
+            } else {
+                for (int i = 0; i < count; ++i)
+                    program[std::string(name) + "[" + std::to_string(i) + "]"] = r[i].get();
+            }
+        });
+        for (int s = 0; s < 2; ++s)
+            for (int b = 0; b < 3; ++b)
+                for (int k = 0; k < 3; ++k)
+                    program["pe[" + std::to_string(s) + "][" + std::to_string(b) + "][" +
+                            std::to_string(k) + "]"] = radioState().pe[s][b][k].get();
+        size_t compared = 0;
+        for (const auto& [name, value] : radio->fields()) {
+            auto it = program.find(name);
+            if (it == program.end()) continue;
+            // The walk reads the VFO-level settings of the main receiver only ("VF0;").
+            if (name.rfind("vf_", 0) == 0 && name.find("[1]") != std::string::npos) continue;
+            EXPECT_EQ(it->second, value) << name;
+            ++compared;
+        }
+        EXPECT_GT(compared, 130u);
+        for (int n = 1; n <= 149; ++n) {
+            MenuItem item{};
+            ASSERT_TRUE(menuStore().getItem(n, item));
+            EXPECT_DOUBLE_EQ(item.value, radio->menuValue(n)) << "menu item " << n;
+        }
+        for (int m = 1; m <= 5; ++m)
+            EXPECT_EQ(radioState().km_text[m - 1].text(), radio->keyerText(m)) << m;
+    }
+
     std::unique_ptr<sim::SimulatedTransceiver> radio;
+    std::unique_ptr<test::Ser2Net> ser2net;
 
   private:
     std::mutex mutex_;
@@ -131,40 +178,9 @@ TEST_F(LinkE2eTest, LinkComesUpAndMirrorsEveryValueOfTheTransceiver) {
         }));
     EXPECT_EQ(menuReads, 149u);
 
-    // Every value the transceiver holds, as the program decoded it.
-    std::map<std::string, int64_t> program;
-    radioState().forEachValue([&](const char* name, const RangedValue* r, int count) {
-        if (count == 1) {
-            program[name] = r[0].get();
-        } else {
-            for (int i = 0; i < count; ++i)
-                program[std::string(name) + "[" + std::to_string(i) + "]"] = r[i].get();
-        }
-    });
-    for (int s = 0; s < 2; ++s)
-        for (int b = 0; b < 3; ++b)
-            for (int k = 0; k < 3; ++k)
-                program["pe[" + std::to_string(s) + "][" + std::to_string(b) + "][" +
-                        std::to_string(k) + "]"] = radioState().pe[s][b][k].get();
-    size_t compared = 0;
-    for (const auto& [name, value] : radio->fields()) {
-        auto it = program.find(name);
-        if (it == program.end()) continue;
-        // The walk reads the VFO-level settings of the main receiver only ("VF0;").
-        if (name.rfind("vf_", 0) == 0 && name.find("[1]") != std::string::npos) continue;
-        EXPECT_EQ(it->second, value) << name;
-        ++compared;
-    }
-    EXPECT_GT(compared, 130u);
+    expectProgramMirrorsRadio();
     EXPECT_EQ(radioState().fa.get(), 14250000);
     EXPECT_EQ(radioState().id.get(), 252);
-    for (int n = 1; n <= 149; ++n) {
-        MenuItem item{};
-        ASSERT_TRUE(menuStore().getItem(n, item));
-        EXPECT_DOUBLE_EQ(item.value, radio->menuValue(n)) << "menu item " << n;
-    }
-    for (int m = 1; m <= 5; ++m)
-        EXPECT_EQ(radioState().km_text[m - 1].text(), radio->keyerText(m)) << m;
 }
 
 TEST_F(LinkE2eTest, RunningLinkPollsEverySecondAndFollowsReports) {
@@ -299,6 +315,68 @@ TEST_F(LinkE2eTest, MenuEditIsWrittenBack) {
     EXPECT_TRUE(test::waitFor([&] { return radio->menuValue(1) == 500; }));
     ASSERT_TRUE(menuStore().getItem(1, item));
     EXPECT_EQ(item.modified, 0);
+}
+
+// The same program with the radio behind ser2net, as at a remote site.
+class RemoteLinkE2eTest : public LinkE2eTest,
+                          public ::testing::WithParamInterface<test::Ser2Net::Accepter> {};
+
+TEST_P(RemoteLinkE2eTest, LinkComesUpAndMirrorsEveryValueOfTheTransceiver) {
+    start(quietRadio(), {}, GetParam());
+    ASSERT_TRUE(radio->setField("fa", 18100000));
+    ASSERT_TRUE(radio->setMenuValue(1, 500));
+    ASSERT_TRUE(radio->setKeyerText(2, "CQ REMOTE"));
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    EXPECT_EQ(states(), (std::vector<LinkState>{LinkState::IdentityRequested, LinkState::Reading,
+                                                LinkState::Running}));
+    ASSERT_TRUE(test::waitFor([&] { return countReceived("EX149;") == 1; }));
+    settle();
+    EXPECT_EQ(countReceived("ID;"), 1u);
+    expectProgramMirrorsRadio();
+    EXPECT_EQ(radioState().fa.get(), 18100000);
+    // Reports keep coming through.
+    ASSERT_TRUE(radio->setField("fa", 7074000));
+    EXPECT_TRUE(test::waitFor([] { return radioState().fa.get() == 7074000; }));
+}
+
+TEST_P(RemoteLinkE2eTest, ServerRestartIsRiddenOut) {
+    start(quietRadio(), {}, GetParam());
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    ser2net->stop();
+    ASSERT_TRUE(test::waitFor([] { return !SerialPort().isOpen(); }));
+    ASSERT_TRUE(ser2net->start()) << ser2net->error();
+    // The next poll reconnects; the link carries on.
+    ASSERT_TRUE(test::waitFor([] { return SerialPort().isOpen(); }, 5000));
+    ASSERT_TRUE(radio->setField("fa", 21074000));
+    EXPECT_TRUE(test::waitFor([] { return radioState().fa.get() == 21074000; }, 5000));
+    EXPECT_EQ(linkState(), LinkState::Running);
+}
+
+INSTANTIATE_TEST_SUITE_P(Accepters, RemoteLinkE2eTest,
+                         ::testing::Values(test::Ser2Net::Accepter::Rfc2217,
+                                           test::Ser2Net::Accepter::RawTcp),
+                         [](const auto& param) {
+                             return param.param == test::Ser2Net::Accepter::Rfc2217 ? "Rfc2217"
+                                                                                    : "RawTcp";
+                         });
+
+TEST_F(LinkE2eTest, BitRateIsSetAtTheFarEndOnConnectAndOnChange) {
+    LinkOptions link;
+    link.bitRate = 19200;
+    start(quietRadio(), link, test::Ser2Net::Accepter::Rfc2217);
+    // ser2net opens the line at 38400; the program's setting replaces that.
+    ASSERT_TRUE(test::waitFor([&] { return radio->lineBitRate() == 19200; }));
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+
+    EXPECT_EQ(applyBaudRate(9600), PortChangeResult::Changed);
+    connect();
+    ASSERT_TRUE(reaches(LinkState::Running));
+    EXPECT_EQ(radio->lineBitRate(), 9600);
+    ASSERT_TRUE(radio->setField("fa", 3573000));
+    EXPECT_TRUE(test::waitFor([] { return radioState().fa.get() == 3573000; }));
 }
 
 }  // namespace

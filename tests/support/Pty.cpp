@@ -70,6 +70,12 @@ std::string Pty::read(size_t count, int timeoutMs) const {
     return out;
 }
 
+termios Pty::lineSettings() const {
+    termios t{};
+    tcgetattr(master_, &t);  // a master reports its slave's settings
+    return t;
+}
+
 std::string Pty::readAvailable(int timeoutMs) const {
     std::string out;
     for (;;) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <termios.h>
+
 #include <cstdint>
 #include <string>
 
@@ -21,6 +23,8 @@ class Pty {
     std::string read(size_t count, int timeoutMs = 2000) const;
     // Reads whatever arrives within `timeoutMs`.
     std::string readAvailable(int timeoutMs = 50) const;
+    // The line settings the program (or whoever holds the slave side) last set.
+    termios lineSettings() const;
     // Closes the master side: the slave side sees a hang-up.
     void hangUp();
 

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "support/TempDir.h"
+
+namespace zep::test {
+
+// ser2net on 127.0.0.1 in front of one serial device, started from a generated configuration
+// and stopped at the end. The accepter is "telnet(rfc2217),tcp,..." or plain "tcp,...".
+class Ser2Net {
+  public:
+    enum class Accepter { Rfc2217, RawTcp };
+
+    Ser2Net(std::string device, Accepter accepter);
+    ~Ser2Net();
+    Ser2Net(const Ser2Net&) = delete;
+    Ser2Net& operator=(const Ser2Net&) = delete;
+
+    // Starts it on a free port and waits until it listens; false with the reason in error().
+    // After stop(), starts again on the same port.
+    bool start();
+    // Ends it (SIGTERM, then SIGKILL if it lingers) and waits for it.
+    void stop();
+
+    int port() const { return port_; }
+    // The URL the program opens: rfc2217://127.0.0.1:PORT or tcp://127.0.0.1:PORT.
+    std::string url() const;
+    const std::string& error() const { return error_; }
+
+    // Where ser2net lives once scripts/setup installed it; empty when missing.
+    static std::string program();
+
+  private:
+    bool listening() const;
+
+    std::string device_;
+    Accepter accepter_;
+    TempDir dir_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+    std::string error_;
+};
+
+// A TCP port on 127.0.0.1 that nothing listens on at the moment of asking.
+int freeLoopbackPort();
+
+}  // namespace zep::test
