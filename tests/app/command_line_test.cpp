@@ -89,12 +89,25 @@ TEST(CommandLine, RefusesMistakesWithAReason) {
         {"--screenshot", "a.png", "--screenshot-when", "connecting"},
         {"--screenshot-when", "lost"},  // says when, but not where
         {"--config-dir"},
+        {"--port", "tcp://radio:70000"},
+        {"--port", "rfc2217://radio:0"},
+        {"--port", "rfc2217://radio"},
+        {"--port", "telnet://radio:7000"},
     };
     for (const auto& args : bad) {
         std::string error;
         EXPECT_FALSE(parseCommandLine(args, error)) << args[0];
         EXPECT_FALSE(error.empty()) << args[0];
     }
+}
+
+TEST(CommandLine, TakesARemotePortAndNamesHostAndPortOfABadOne) {
+    std::string error;
+    const auto cl = parseCommandLine({"--headless", "--port", "rfc2217://shack:7000"}, error);
+    ASSERT_TRUE(cl) << error;
+    EXPECT_EQ(cl->port, "rfc2217://shack:7000");
+    EXPECT_FALSE(parseCommandLine({"--port", "tcp://shack:70000"}, error));
+    EXPECT_NE(error.find("shack port 70000"), std::string::npos) << error;
 }
 
 TEST(CommandLine, NoOptionsMeansThePanelOnTheConfiguredPort) {

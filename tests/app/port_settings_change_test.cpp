@@ -11,6 +11,7 @@
 #include "base/Messages.h"
 #include "platform/Clock.h"
 #include "support/PortFixture.h"
+#include "support/Ser2Net.h"
 
 namespace zep {
 namespace {
@@ -109,6 +110,8 @@ TEST_F(PortSettingsChangeTest, DeviceThatCannotBeOpenedChangesNothing) {
         {2, "/dev/does-not-exist-zep"},
         {1, "/dev/does-not-exist-zep"},  // same number, another device
         {9, "does-not-exist-zep"},
+        {4, "tcp://127.0.0.1:0"},
+        {4, "rfc2217://127.0.0.1:" + std::to_string(test::freeLoopbackPort())},  // refused
     };
     for (const auto& [n, path] : cases) {
         EXPECT_EQ(applyComSelect(n, path), PortChangeResult::ProbeFailed) << path;
@@ -151,6 +154,17 @@ TEST_F(PortSettingsChangeTest, NewDeviceIsProbedBoundSavedAndUsedAtTheNextOpen) 
         portMap().overrideForRun(1, pty.slavePath());
         SerialPort().setPortNumber(1);
     }
+}
+
+TEST_F(PortSettingsChangeTest, RemotePortIsProbedBoundAsWrittenAndUsedAtTheNextOpen) {
+    test::Pty radio;
+    test::Ser2Net server(radio.slavePath(), test::Ser2Net::Accepter::Rfc2217);
+    ASSERT_TRUE(server.start()) << server.error();
+    EXPECT_EQ(applyComSelect(4, server.url()), PortChangeResult::Changed);
+    EXPECT_EQ(portMap().devicePath(4), server.url());
+    EXPECT_NE(mapFile().find("4 " + server.url() + "\n"), std::string::npos);
+    ASSERT_TRUE(SerialPort().open()) << SerialPort().lastOpenError();
+    EXPECT_EQ(radio.read(4), "AI0;");
 }
 
 // The open port holds its device exclusively, so a probe of it would fail; it is known to work.

@@ -48,15 +48,18 @@ TEST_F(PortMapTest, BindingsSurviveSaveAndLoad) {
     ASSERT_TRUE(map_.bind(20, "/dev/pts/7"));
     ASSERT_TRUE(map_.bind(5, "/dev/ttyUSB9"));
     map_.unbind(5);
+    ASSERT_TRUE(map_.bind(9, "rfc2217://shack.example.org:7000"));
     ASSERT_TRUE(map_.save());
-    EXPECT_EQ(mapFile(), "3 /dev/serial/by-id/usb-Radio Port_00-if00\n20 /dev/pts/7\n");
+    EXPECT_EQ(mapFile(),
+              "3 /dev/serial/by-id/usb-Radio Port_00-if00\n9 rfc2217://shack.example.org:7000\n"
+              "20 /dev/pts/7\n");
 
     PortMap loaded;
     ASSERT_TRUE(loaded.bind(7, "/dev/stale"));  // replaced by the file's content
     ASSERT_TRUE(loaded.load());
     for (int n = 1; n <= 20; ++n) {
         EXPECT_EQ(loaded.devicePath(n), map_.devicePath(n)) << n;
-        EXPECT_EQ(loaded.isDefault(n), n != 3 && n != 20) << n;
+        EXPECT_EQ(loaded.isDefault(n), n != 3 && n != 9 && n != 20) << n;
     }
 }
 
@@ -123,9 +126,18 @@ TEST_F(PortMapTest, BadBindingsAreRefused) {
         int n;
         std::string path;
     };
-    const Case cases[] = {
-        {0, "/dev/x"},    {21, "/dev/x"},   {-4, "/dev/x"},  {4, ""},
-        {4, "dev/ttyS0"}, {4, "/dev/a\nb"}, {4, "/dev/a\r"}, {4, std::string("/dev/a\0b", 8)}};
+    const Case cases[] = {{0, "/dev/x"},
+                          {21, "/dev/x"},
+                          {-4, "/dev/x"},
+                          {4, ""},
+                          {4, "dev/ttyS0"},
+                          {4, "/dev/a\nb"},
+                          {4, "/dev/a\r"},
+                          {4, std::string("/dev/a\0b", 8)},
+                          {4, "tcp://radio:70000"},
+                          {4, "rfc2217://radio"},
+                          {4, "udp://radio:7000"},
+                          {4, "tcp://radio:7000\n"}};
     for (const Case& c : cases)
         EXPECT_FALSE(map_.bind(c.n, c.path)) << c.n << " " << c.path;
     EXPECT_EQ(map_.devicePath(4), "/dev/keep");
