@@ -2,8 +2,8 @@
 // one frame and posts its display update (AnswerAnalyser::dispatch) with a main window whose
 // post only counts. With "latency": the whole headless link against the simulated transceiver
 // in real time, timing a frequency change of the radio until its display update reaches the
-// main window's message handler. With "throughput": whether the link keeps up with a line full
-// of back-to-back reports. With "wakeups": how late a 5 ms sleep wakes on this machine.
+// main window's message handler, on the radio's own line or through ser2net on loopback. With
+// "throughput": whether the link keeps up with a line full of back-to-back reports. With "wakeups": how late a 5 ms sleep wakes on this machine.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -46,6 +46,7 @@
 #include "state/MenuItem.h"
 #include "state/RadioState.h"
 #include "state/StateMirror.h"
+#include "support/Ser2Net.h"
 
 namespace zep {
 namespace {
@@ -271,8 +272,23 @@ class ScratchDir {
     std::filesystem::path path_;
 };
 
+// How the program reaches the radio's line.
+enum class Via { Local, Rfc2217, RawTcp };
+
+const char* viaName(Via via) {
+    switch (via) {
+        case Via::Rfc2217:
+            return "rfc2217";
+        case Via::RawTcp:
+            return "tcp";
+        default:
+            return "local";
+    }
+}
+
 struct LatencyResult {
     int bitRate = 0;
+    Via via = Via::Local;
     std::vector<double> ms;  // sorted
     // From the radio's last byte of the report on the line to the update: the program's own
     // part, without the radio's (simulated) wait for its line. Sorted.
@@ -290,10 +306,11 @@ struct LatencyResult {
 };
 
 // The headless link against a quiet simulated radio on a line paced at `bitRate` (0: unpaced),
-// in a fresh current directory: started, connected as the COM key does, and once it runs,
-// `work` is called with the radio; then everything is stopped. False when the link did not come
-// up.
-bool runLink(int bitRate, Probe& probe,
+// reached `via` its pseudo-terminal or ser2net in front of it on 127.0.0.1 (`charDelay`: ser2net
+// waits a character time before it sends what it has), in a fresh current directory: started,
+// connected as the COM key does, and once it runs, `work` is called with the radio; then
+// everything is stopped. False when the link did not come up.
+bool runLink(int bitRate, Via via, bool charDelay, Probe& probe,
              const std::function<void(sim::SimulatedTransceiver&)>& work) {
     ScratchDir dir;
     if (!dir.ok()) return false;
@@ -310,6 +327,18 @@ bool runLink(int bitRate, Probe& probe,
     options.bitRate = bitRate;
     sim::SimulatedTransceiver radio(options);
     if (!radio.start()) return false;
+    std::unique_ptr<test::Ser2Net> server;
+    if (via != Via::Local) {
+        server =
+            std::make_unique<test::Ser2Net>(radio.devicePath(),
+                                            via == Via::Rfc2217 ? test::Ser2Net::Accepter::Rfc2217
+                                                                : test::Ser2Net::Accepter::RawTcp,
+                                            charDelay);
+        if (!server->start()) {
+            std::fprintf(stderr, "%s\n", server->error().c_str());
+            return false;
+        }
+    }
 
     WindowTimerActions noDrawing;
     LinkCore core(noDrawing, [](const char*) {});
@@ -327,7 +356,7 @@ bool runLink(int bitRate, Probe& probe,
     window.start();
     setMainWindow(&window);
     LinkOptions link;
-    link.portPath = radio.devicePath();
+    link.portPath = server ? server->url() : radio.devicePath();
     if (bitRate > 0) link.bitRate = bitRate;
     window.invoke([&] { core.startUp(link); });
 
@@ -344,18 +373,20 @@ bool runLink(int bitRate, Probe& probe,
     setMainWindow(nullptr);
     window.stop();
     threads().clear();
+    server.reset();
     radio.stop();
     return ok;
 }
 
 // Once the link runs, the radio's VFO A moves `samples` times; each move is timed from just
 // before the radio's control changes to the FA display update at the window.
-bool measureLatency(int bitRate, int samples, LatencyResult& result) {
+bool measureLatency(int bitRate, Via via, bool charDelay, int samples, LatencyResult& result) {
     result = {};
     result.bitRate = bitRate;
+    result.via = via;
     Probe probe;
     std::vector<std::pair<Clock::time_point, Clock::time_point>> spans;  // change, update
-    const bool ok = runLink(bitRate, probe, [&](sim::SimulatedTransceiver& radio) {
+    const bool ok = runLink(bitRate, via, charDelay, probe, [&](sim::SimulatedTransceiver& radio) {
         probe.recordTicks(true);
         radio.clearReceived();
         const auto first = Clock::now();
@@ -416,7 +447,7 @@ int runThroughput(int argc, char** argv) {
     constexpr int kRate = 38400;
     Probe probe;
     bool done = false;
-    const bool ok = runLink(kRate, probe, [&](sim::SimulatedTransceiver& radio) {
+    const bool ok = runLink(kRate, Via::Local, true, probe, [&](sim::SimulatedTransceiver& radio) {
         auto* analysis = static_cast<AnswerAnalyser*>(threads().get(ThreadId::AnswerAnalyser));
         const int64_t writesBefore = radio.stats().framesWritten;
         const uint64_t takenBefore = analysis->framesTaken();
@@ -460,7 +491,8 @@ int runThroughput(int argc, char** argv) {
 void printLatency(const LatencyResult& r, bool listSlow) {
     // 11 characters of "FAnnnnnnnn;" at 11 bits each.
     const double wireMs = r.bitRate > 0 ? 11.0 * 11.0 * 1000.0 / r.bitRate : 0.0;
-    std::printf("bit rate %6d  samples %zu  missed %d\n", r.bitRate, r.ms.size(), r.missed);
+    std::printf("bit rate %6d  via %-7s  samples %zu  missed %d\n", r.bitRate, viaName(r.via),
+                r.ms.size(), r.missed);
     std::printf("  latency ms: min %.2f  median %.2f  p90 %.2f  p99 %.2f  max %.2f\n",
                 r.ms.empty() ? 0.0 : r.ms.front(), percentile(r.ms, 50), percentile(r.ms, 90),
                 percentile(r.ms, 99), r.ms.empty() ? 0.0 : r.ms.back());
@@ -481,9 +513,12 @@ void printLatency(const LatencyResult& r, bool listSlow) {
         std::printf("    %.2f ms, made %.0f ms after the poll timer\n", slow.ms, slow.sincePollMs);
 }
 
-// zep_bench_link latency [--rates R1,R2,...] [--samples N] [--slow]
+// zep_bench_link latency [--rates R1,R2,...] [--via local,rfc2217,tcp] [--no-chardelay]
+//                        [--samples N] [--slow]
 int runLatency(int argc, char** argv) {
     std::vector<int> rates = {38400, 4800};
+    std::vector<Via> vias = {Via::Local};
+    bool charDelay = true;
     int samples = 500;
     bool listSlow = false;
     for (int i = 0; i < argc; ++i) {
@@ -501,6 +536,26 @@ int runLatency(int argc, char** argv) {
                 p = *end == ',' ? end + 1 : end;
             }
             ++i;
+        } else if (arg == "--via" && value != nullptr) {
+            vias.clear();
+            for (std::string list = value; !list.empty();) {
+                const size_t comma = list.find(',');
+                const std::string name = list.substr(0, comma);
+                list = comma == std::string::npos ? "" : list.substr(comma + 1);
+                if (name == "local") {
+                    vias.push_back(Via::Local);
+                } else if (name == "rfc2217") {
+                    vias.push_back(Via::Rfc2217);
+                } else if (name == "tcp") {
+                    vias.push_back(Via::RawTcp);
+                } else {
+                    std::fprintf(stderr, "zep_bench_link: bad way %s\n", name.c_str());
+                    return 2;
+                }
+            }
+            ++i;
+        } else if (arg == "--no-chardelay") {
+            charDelay = false;
         } else if (arg == "--slow") {
             listSlow = true;
         } else if (arg == "--samples" && value != nullptr) {
@@ -508,20 +563,33 @@ int runLatency(int argc, char** argv) {
             ++i;
         } else {
             std::fprintf(stderr,
-                         "usage: zep_bench_link latency [--rates R1,R2] [--samples N] [--slow]\n");
+                         "usage: zep_bench_link latency [--rates R1,R2] [--via local,rfc2217,tcp]"
+                         " [--no-chardelay] [--samples N] [--slow]\n");
             return 2;
         }
     }
     int status = 0;
     for (const int rate : rates) {
-        LatencyResult r;
-        if (!measureLatency(rate, samples, r)) {
-            std::fprintf(stderr, "bit rate %d: the link did not come up\n", rate);
-            status = 1;
-            continue;
+        std::vector<LatencyResult> side;
+        for (const Via via : vias) {
+            LatencyResult r;
+            if (!measureLatency(rate, via, charDelay, samples, r)) {
+                std::fprintf(stderr, "bit rate %d via %s: the link did not come up\n", rate,
+                             viaName(via));
+                status = 1;
+                continue;
+            }
+            printLatency(r, listSlow);
+            std::fflush(stdout);
+            side.push_back(std::move(r));
         }
-        printLatency(r, listSlow);
-        std::fflush(stdout);
+        // The network's share, side by side with the radio's own line.
+        for (const auto& r : side) {
+            if (r.via == Via::Local || side.front().via != Via::Local) continue;
+            std::printf("bit rate %6d  %s minus local: median %+.2f ms  p90 %+.2f ms\n", rate,
+                        viaName(r.via), percentile(r.ms, 50) - percentile(side.front().ms, 50),
+                        percentile(r.ms, 90) - percentile(side.front().ms, 90));
+        }
     }
     return status;
 }

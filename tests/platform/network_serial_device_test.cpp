@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -64,11 +65,15 @@ class FakePeer {
             const int fd = accept(listener_, nullptr, nullptr);
             if (fd < 0) return;
             talk(fd);
-            // Holds the connection until the test is done with it.
+            // Holds the connection until the test is done with it, keeping what arrives.
             while (!done_) {
                 char buf[256];
                 pollfd q{fd, POLLIN, 0};
-                if (poll(&q, 1, 10) > 0 && recv(fd, buf, sizeof buf, 0) <= 0) break;
+                if (poll(&q, 1, 10) <= 0) continue;
+                const ssize_t n = recv(fd, buf, sizeof buf, 0);
+                if (n <= 0) break;
+                std::lock_guard lock(mutex_);
+                received_.append(buf, static_cast<size_t>(n));
             }
             close(fd);
         });
@@ -78,6 +83,10 @@ class FakePeer {
         thread_.join();
         close(listener_);
     }
+    std::string received() {
+        std::lock_guard lock(mutex_);
+        return received_;
+    }
     std::string url(const char* scheme = "rfc2217") const {
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(port_);
     }
@@ -86,6 +95,8 @@ class FakePeer {
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> done_{false};
+    std::mutex mutex_;
+    std::string received_;
     std::thread thread_;
 };
 
@@ -301,6 +312,31 @@ TEST(NetworkSerialDevice, GarbageAfterTheHandshakeIsALostLine) {
     ASSERT_TRUE(waitFor([&] { return connection.load() >= 0; }));
     sendAll(connection, "FA\xff\xff;" + std::string("\xff\xfa\x2c") + std::string(20000, 'x'));
     EXPECT_TRUE(waitFor([&] { return dev->checkStatus().lost; }));
+}
+
+TEST(NetworkSerialDevice, RtsGoesOutOnlyWhenItChanges) {
+    FakePeer peer([](int fd) { sendAll(fd, "\xff\xfd\x2c"); });  // DO COM-PORT-OPTION
+    auto dev = NetworkSerialDevice::open(peer.url(), nullptr, 2000);
+    ASSERT_NE(dev, nullptr);
+    const std::string rtsOn = "\xff\xfa\x2c\x05\x0b\xff\xf0";
+    const std::string rtsOff = "\xff\xfa\x2c\x05\x0c\xff\xf0";
+    // The receive side asks for its level on every read tick.
+    for (bool raised : {true, true, true, false, false, true})
+        EXPECT_TRUE(dev->setRts(raised));
+    ASSERT_EQ(dev->write("\xff;", 2, 500), 2);
+    const std::string escaped = "\xff\xff;";
+    ASSERT_TRUE(waitFor([&] { return peer.received().find(escaped) != std::string::npos; }));
+    const std::string got = peer.received();
+    const std::string wanted = rtsOn + rtsOff + rtsOn + escaped;
+    EXPECT_NE(got.find(wanted), std::string::npos);
+    const auto count = [&](const std::string& what) {
+        size_t n = 0;
+        for (size_t at = got.find(what); at != std::string::npos; at = got.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(rtsOn), 2u);
+    EXPECT_EQ(count(rtsOff), 1u);
 }
 
 }  // namespace

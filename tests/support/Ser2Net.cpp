@@ -48,8 +48,8 @@ std::string Ser2Net::program() {
     return {};
 }
 
-Ser2Net::Ser2Net(std::string device, Accepter accepter)
-    : device_(std::move(device)), accepter_(accepter) {}
+Ser2Net::Ser2Net(std::string device, Accepter accepter, bool charDelay)
+    : device_(std::move(device)), accepter_(accepter), charDelay_(charDelay) {}
 
 Ser2Net::~Ser2Net() {
     stop();
@@ -75,17 +75,19 @@ bool Ser2Net::start() {
     const std::string accepter =
         std::string(accepter_ == Accepter::Rfc2217 ? "telnet(rfc2217)," : "") + "tcp,127.0.0.1," +
         std::to_string(port_);
-    const auto config = dir_.write("ser2net.yaml",
-                                   "%YAML 1.1\n---\n"
-                                   "connection: &radio\n"
-                                   "  accepter: " +
-                                       accepter +
-                                       "\n"
-                                       "  connector: serialdev," +
-                                       device_ + ",38400n82,local\n");
+    std::string config =
+        "%YAML 1.1\n---\n"
+        "connection: &radio\n"
+        "  accepter: " +
+        accepter +
+        "\n"
+        "  connector: serialdev," +
+        device_ + ",38400n82,local\n";
+    if (!charDelay_) config += "  options:\n    chardelay: false\n";
+    const auto configFile = dir_.write("ser2net.yaml", config);
     const std::string logFile = (dir_.path() / "ser2net.log").string();
     const std::string pidFile = (dir_.path() / "ser2net.pid").string();
-    std::vector<std::string> args{exe, "-n", "-u", "-P", pidFile, "-c", config.string()};
+    std::vector<std::string> args{exe, "-n", "-u", "-P", pidFile, "-c", configFile.string()};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <ostream>
 #include <string>
 
 #include "support/TempDir.h"
@@ -14,7 +15,9 @@ class Ser2Net {
   public:
     enum class Accepter { Rfc2217, RawTcp };
 
-    Ser2Net(std::string device, Accepter accepter);
+    // `charDelay` false turns off ser2net's wait for more characters before it sends what came
+    // from the device (on by default: at least 1 ms, two character times).
+    Ser2Net(std::string device, Accepter accepter, bool charDelay = true);
     ~Ser2Net();
     Ser2Net(const Ser2Net&) = delete;
     Ser2Net& operator=(const Ser2Net&) = delete;
@@ -38,11 +41,17 @@ class Ser2Net {
 
     std::string device_;
     Accepter accepter_;
+    bool charDelay_;
     TempDir dir_;
     int port_ = 0;
     pid_t pid_ = -1;
     std::string error_;
 };
+
+// "rfc2217" or "tcp", for test names and messages.
+inline void PrintTo(Ser2Net::Accepter accepter, std::ostream* out) {
+    *out << (accepter == Ser2Net::Accepter::Rfc2217 ? "rfc2217" : "tcp");
+}
 
 // A TCP port on 127.0.0.1 that nothing listens on at the moment of asking.
 int freeLoopbackPort();
