@@ -339,5 +339,16 @@ TEST(NetworkSerialDevice, RtsGoesOutOnlyWhenItChanges) {
     EXPECT_EQ(count(rtsOff), 1u);
 }
 
+TEST(NetworkSerialDevice, LineStateReportsBecomeTheErrorWordUntilRead) {
+    // DO COM-PORT-OPTION, then NOTIFY-LINESTATE with a framing error and a break.
+    FakePeer peer([](int fd) { sendAll(fd, "\xff\xfd\x2c\xff\xfa\x2c\x6a\x18\xff\xf0"); });
+    auto dev = NetworkSerialDevice::open(peer.url(), nullptr, 2000);
+    ASSERT_NE(dev, nullptr);
+    uint32_t errors = 0;
+    ASSERT_TRUE(waitFor([&] { return (errors = dev->checkStatus().errors) != 0; }));
+    EXPECT_EQ(errors, static_cast<uint32_t>(CE_FRAME | CE_BREAK));
+    EXPECT_EQ(dev->checkStatus().errors, 0u);
+}
+
 }  // namespace
 }  // namespace zep

@@ -17,6 +17,7 @@
 #include "base/Messages.h"
 #include "base/StringTable.h"
 #include "support/PortFixture.h"
+#include "support/Ser2Net.h"
 
 namespace zep {
 namespace {
@@ -193,13 +194,30 @@ TEST_F(PortDialogsTest, ComSelectBindsTheChosenNumberToTheChosenDevice) {
     }
 }
 
+TEST_F(PortDialogsTest, ComSelectTakesARemotePortTypedAsAUrl) {
+    test::Pty radio;
+    test::Ser2Net server(radio.slavePath(), test::Ser2Net::Accepter::Rfc2217);
+    ASSERT_TRUE(server.start()) << server.error();
+    ComSelect com;
+    com.list()->setCurrentIndex(rowOf(com.list(), 7));
+    com.deviceList()->setEditText(QString::fromStdString(" " + server.url() + " "));
+    com.okButton()->click();
+
+    EXPECT_TRUE(com.messages.empty());
+    EXPECT_EQ(SerialPort().portNumber(), 7);
+    EXPECT_EQ(portMap().devicePath(7), server.url());
+    EXPECT_NE(dir.read("CommoFiles/PortMap.txt").find("7 " + server.url()), std::string::npos);
+}
+
 TEST_F(PortDialogsTest, DeviceThatCannotBeOpenedShowsMessage115AndKeepsTheWindow) {
     ComSelect com;
     com.list()->setCurrentIndex(rowOf(com.list(), 2));
     com.deviceList()->setEditText("/dev/does-not-exist-zep");
     com.okButton()->click();
+    com.deviceList()->setEditText("rfc2217://127.0.0.1:70000");
+    com.okButton()->click();
 
-    EXPECT_EQ(com.messages, std::vector<int>{115});
+    EXPECT_EQ(com.messages, (std::vector<int>{115, 115}));
     EXPECT_STREQ(loadString(115), "Failed to open the port.");
     EXPECT_TRUE(window.sent().empty());
     EXPECT_TRUE(SerialPort().isOpen());
