@@ -92,12 +92,12 @@ bool resolve(const NetworkPort& where, Deadline deadline, AddressList& out, std:
 
     std::unique_lock lock(lookup->mutex);
     if (!lookup->done.wait_until(lock, deadline, [&] { return lookup->finished; })) {
-        error = "the name " + where.host + " did not resolve in time";
+        error = where.where() + ": the name did not resolve in time";
         return false;
     }
     if (lookup->result != 0 || !lookup->list) {
-        error =
-            "the name " + where.host + " does not resolve (" + gai_strerror(lookup->result) + ")";
+        error = where.where() + ": the name does not resolve (" +
+                std::string(gai_strerror(lookup->result)) + ")";
         return false;
     }
     out.list = lookup->list;

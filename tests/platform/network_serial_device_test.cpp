@@ -264,7 +264,7 @@ TEST(NetworkSerialDevice, RefusedOrUnresolvableEndsWithAReasonNamingHostAndPort)
         {"tcp://127.0.0.1:" + std::to_string(closedPort),
          "127.0.0.1 port " + std::to_string(closedPort)},
         // An empty label: the resolver refuses the name without asking any server.
-        {"tcp://no..such.host:7000", "no..such.host"},
+        {"tcp://no..such.host:7000", "no..such.host port 7000"},
         {"tcp://127.0.0.1:70000", "127.0.0.1 port 70000"},
         {"rfc2217://127.0.0.1:0", "127.0.0.1 port 0"},
     };
