@@ -194,7 +194,7 @@ std::unique_ptr<SerialDevice> NetworkSerialDevice::open(const std::string& url, 
         return nullptr;
     }
     std::unique_ptr<NetworkSerialDevice> device(new NetworkSerialDevice(url, *where, fd));
-    if (device->telnet_ && !device->negotiate(msLeft(deadline), why)) {
+    if (where->kind == NetworkPort::Kind::Rfc2217 && !device->negotiate(msLeft(deadline), why)) {
         if (error) *error = why;
         return nullptr;
     }
