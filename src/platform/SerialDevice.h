@@ -61,7 +61,8 @@ class SerialDevice {
     virtual long write(const char* data, size_t length, int timeoutMs) = 0;
 
     const std::string& path() const { return path_; }
-    // The descriptor to wait on for incoming bytes.
+    // The descriptor to wait on for incoming bytes. A network device may already hold bytes it
+    // took from its socket (checkStatus().inQueue counts them): look there before waiting.
     virtual int fd() const = 0;
 
   protected:
