@@ -15,6 +15,15 @@
 
 namespace zep {
 
+namespace {
+
+bool stillReadable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return fd >= 0 && poll(&p, 1, 0) > 0 && p.revents != 0;
+}
+
+}  // namespace
+
 SerialReceiver::SerialReceiver()
     : MessageThread("SerialReceiver"),
       framer_(receiveQueue(), [] { threads().post(ThreadId::AnswerAnalyser, UM_FRAME_RECEIVED); }) {
@@ -47,7 +56,10 @@ void SerialReceiver::waitForLine() {
     // Holding the device keeps its descriptor valid while another thread closes the port.
     const auto device = flags::menuReady.load() ? SerialPort().device() : nullptr;
     pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {device ? device->fd() : -1, POLLIN, 0}};
-    const int r = poll(fds, device && !quietDevice_ ? 2 : 1, kQuietLineCheckMs);
+    // A network device may hold bytes it has already taken from its socket, which the socket's
+    // descriptor no longer shows: while it does, the line is looked at again at once.
+    const bool more = moreWaiting_ && framer_.freeSpace() > 0;
+    const int r = poll(fds, device && !quietDevice_ ? 2 : 1, more ? 0 : kQuietLineCheckMs);
     if (r < 0 && errno != EINTR) return;
     if ((fds[0].revents & POLLIN) != 0) {
         uint64_t count = 0;
@@ -58,9 +70,11 @@ void SerialReceiver::waitForLine() {
     if ((fds[0].revents & POLLIN) != 0) return;
     // Bytes, a hang-up, or the periodic look: in every case the line is looked at.
     const size_t got = readAndFrame();
-    // A device that says it is readable but gives nothing would wake the thread without end:
-    // it is then only looked at periodically until bytes come again.
-    quietDevice_ = device && fds[1].revents != 0 && got == 0 && SerialPort().isOpen();
+    // A device that says it is readable but gives nothing, and still says so, would wake the
+    // thread without end: it is then only looked at periodically until bytes come again. (A
+    // network device that took only telnet control bytes is not readable any more.)
+    quietDevice_ = device && fds[1].revents != 0 && got == 0 && SerialPort().isOpen() &&
+                   stillReadable(device->fd());
 }
 
 size_t SerialReceiver::readAndFrame() {
@@ -82,6 +96,7 @@ size_t SerialReceiver::readAndFrame() {
     }
 
     size_t got = 0;
+    moreWaiting_ = false;
     if (device && status.inQueue > 0) {
         const size_t want = std::min<size_t>(status.inQueue, framer_.freeSpace());
         const long n = device->readAvailable(reinterpret_cast<char*>(framer_.tail()), want);
@@ -90,6 +105,7 @@ size_t SerialReceiver::readAndFrame() {
             port.close();
         } else {
             got = static_cast<size_t>(n);
+            moreWaiting_ = got > 0 && status.inQueue > got;
         }
     }
     framer_.take(got, status.errors == CE_FRAME || status.errors == CE_BREAK);

@@ -36,6 +36,7 @@ class SerialReceiver final : public MessageThread {
     int wakeFd_ = -1;  // an eventfd that post() and stop signal
     std::atomic<uint64_t> wakeUps_{0};
     bool quietDevice_ = false;  // the device woke the thread without bytes: not waited on
+    bool moreWaiting_ = false;  // the last read left bytes the device had already taken in
 };
 
 // RTS thresholds of the receive buffer: raise at or below the low mark, lower at the high mark.

@@ -340,23 +340,21 @@ TEST_P(RemoteLinkE2eTest, LinkComesUpAndMirrorsEveryValueOfTheTransceiver) {
     EXPECT_TRUE(test::waitFor([] { return radioState().fa.get() == 7074000; }));
 }
 
-TEST_P(RemoteLinkE2eTest, ServerRestartReconnectsThePort) {
+TEST_P(RemoteLinkE2eTest, ServerDownLongEnoughToLoseTheLinkIsRetriedUntilItIsBack) {
     start(quietRadio(), {}, GetParam());
     connect();
     ASSERT_TRUE(reaches(LinkState::Running));
     ser2net->stop();
-    ASSERT_TRUE(test::waitFor([] { return !SerialPort().isOpen(); }));
+    ASSERT_TRUE(reaches(LinkState::Retrying, 15000));
+    const size_t boxesAtLoss = shown().size();
+    // The far end comes back; nobody presses COM.
     ASSERT_TRUE(ser2net->start()) << ser2net->error();
-    // The next poll reconnects by itself, as it reopens a local line after a short hang-up. A
-    // restart slower than the answer watchdog's wait loses the link instead, and the COM key
-    // brings it back, as after a long hang-up of a local line.
-    ASSERT_TRUE(test::waitFor(
-        [] { return SerialPort().isOpen() || linkState() == LinkState::NoLink; }, 10000));
-    if (linkState() != LinkState::Running) connect();
-    ASSERT_TRUE(reaches(LinkState::Running));
+    ASSERT_TRUE(reaches(LinkState::Running, 40000));
     EXPECT_TRUE(SerialPort().isOpen());
     ASSERT_TRUE(radio->setField("fa", 21074000));
     EXPECT_TRUE(test::waitFor([] { return radioState().fa.get() == 21074000; }, 5000));
+    // The poll's writes that found the far end gone showed their boxes; the retries show none.
+    EXPECT_EQ(shown().size(), boxesAtLoss) << ::testing::PrintToString(shown());
 }
 
 INSTANTIATE_TEST_SUITE_P(Accepters, RemoteLinkE2eTest,

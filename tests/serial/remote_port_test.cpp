@@ -41,21 +41,20 @@ class RemotePortTest : public test::PortFixture {
         server_.reset();
     }
 
-    // What each read tick delivers ("-" for nothing) once all of `bytes` are waiting.
-    std::vector<std::string> frameTickByTick(const std::string& bytes) {
+    // The frames one look at the line delivers once all of `bytes` are waiting, then what a
+    // second look adds ("-" for nothing).
+    std::vector<std::string> frameAtOnce(const std::string& bytes) {
         pty.write(bytes);
         EXPECT_TRUE(test::waitFor([&] {
             return SerialPort().checkStatus().inQueue == bytes.size();
         })) << SerialPort().checkStatus().inQueue;
         SerialReceiver receiver;
-        std::vector<std::string> ticks;
-        for (int i = 0; i < 16; ++i) {
-            receiver.tick();
-            const auto frames = test::drainQueue(receiveQueue());
-            ticks.push_back(frames.empty() ? "-" : frames.front());
-            EXPECT_LE(frames.size(), 1u);
-        }
-        return ticks;
+        EXPECT_EQ(receiver.readAndFrame(), bytes.size());
+        std::vector<std::string> frames = test::drainQueue(receiveQueue());
+        receiver.readAndFrame();
+        const auto after = test::drainQueue(receiveQueue());
+        frames.push_back(after.empty() ? "-" : after.front());
+        return frames;
     }
 
   private:
@@ -71,26 +70,11 @@ TEST_F(RemotePortTest, AnswersWithJunkBytesAreFramedAsOnTheLocalLine) {
     const std::vector<std::string> expected = {
         "FA007\xff"
         "0000",
-        "-",
-        "-",  // one junk byte per tick
-        "SM0123",
-        "-",
-        "RT1",
-        "-",
-        "-",
-        "-",
-        "XT0",
-        "-",
-        "-",
-        "-",
-        "-",
-        "-",
-        "-",
-    };
+        "SM0123", "RT1", "XT0", "-"};
     for (Via via : {Via::Local, Via::Rfc2217, Via::RawTcp}) {
         SCOPED_TRACE(static_cast<int>(via));
         openVia(via);
-        EXPECT_EQ(frameTickByTick(stream), expected);
+        EXPECT_EQ(frameAtOnce(stream), expected);
         closePort();
     }
 }
