@@ -1,5 +1,6 @@
 #include "app/PortSettingsChange.h"
 
+#include "base/Flags.h"
 #include "base/Messages.h"
 #include "base/ThreadRegistry.h"
 #include "platform/Clock.h"
@@ -73,9 +74,16 @@ PortChangeResult applyBaudRate(int bitRate) {
         port.saveSettings();
         return PortChangeResult::Unchanged;
     }
+    // A link that runs is taken up again at the new rate, the way a lost link is: at once, and
+    // then quietly every few seconds until the radio answers at that rate.
+    const bool resume = flags::linkWanted.load() && radioState().ai.get() == 1;
     closePortForChange();
     port.setBitRate(bitRate);
     port.saveSettings();
+    if (resume && !port.isOpen()) {
+        threads().post(ThreadId::CommandGenerator, UM_START_RETRIES);
+        threads().post(ThreadId::CommandGenerator, UM_RETRY_LINK);
+    }
     return PortChangeResult::Changed;
 }
 

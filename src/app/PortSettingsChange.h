@@ -19,7 +19,9 @@ enum class PortChangeResult {
 // opens it with the new settings.
 PortChangeResult applyComSelect(int portNumber, const std::string& devicePath = {});
 
-// The OK step of the Baud rate window: the same for a bit rate, without the probe.
+// The OK step of the Baud rate window: the same for a bit rate, without the probe. When the link
+// was running (and wanted), the port is then connected again at the new rate as after a lost
+// link: at once and, until the radio answers, quietly every few seconds.
 PortChangeResult applyBaudRate(int bitRate);
 
 }  // namespace zep

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "base/Flags.h"
 #include "base/Messages.h"
 #include "platform/Clock.h"
 #include "support/PortFixture.h"
@@ -232,6 +236,40 @@ TEST_F(PortSettingsChangeTest, AutoInformationOnIsSwitchedOffBeforeThePortCloses
         EXPECT_FALSE(clock.closedWhileSleeping());
         EXPECT_EQ(SerialPort().isOpen(), !c.closed);
         EXPECT_EQ(settingsFile(), c.comSelect ? "2,4800,0\n" : "1,19200,0\n");
+        radioState().ai.set(0);
+    }
+}
+
+// A new bit rate while the link runs: the link is taken up again at that rate through the
+// retries of a lost link (at once, then quietly until the radio answers); a link nobody wants,
+// or a port that could not be let go, is left as it is.
+TEST_F(PortSettingsChangeTest, NewBitRateWhileTheLinkRunsConnectsAgainAtThatRate) {
+    struct Case {
+        const char* name;
+        bool wanted;
+        int offAfterSleeps;  // 0: auto-information never goes off
+        std::vector<uint32_t> commands;
+    };
+    const int rates[] = {9600, 19200, 4800};
+    int at = 0;
+    for (const Case& c :
+         {Case{"running and wanted", true, 2, {UM_TOGGLE_AI, UM_START_RETRIES, UM_RETRY_LINK}},
+          Case{"switched on without the COM key", false, 2, {UM_TOGGLE_AI}},
+          Case{"the radio keeps reporting", true, 0, {UM_TOGGLE_AI}}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SerialPort().isOpen() || SerialPort().open());
+        ASSERT_TRUE(commandThread_->flush());
+        const size_t before = commandThread_->ids().size();
+        flags::linkWanted = c.wanted;
+        radioState().ai.set(1);
+        AiClock clock(c.offAfterSleeps);
+        setClock(&clock);
+        EXPECT_EQ(applyBaudRate(rates[at++]), PortChangeResult::Changed);
+        setClock(&manual_);
+        ASSERT_TRUE(commandThread_->flush());
+        auto ids = commandThread_->ids();
+        ids.erase(ids.begin(), ids.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(ids, c.commands);
         radioState().ai.set(0);
     }
 }

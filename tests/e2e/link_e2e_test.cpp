@@ -365,7 +365,7 @@ INSTANTIATE_TEST_SUITE_P(Accepters, RemoteLinkE2eTest,
                                                                                     : "RawTcp";
                          });
 
-TEST_F(LinkE2eTest, BitRateIsSetAtTheFarEndOnConnectAndOnChange) {
+TEST_F(LinkE2eTest, BitRateIsSetAtTheFarEndOnConnectAndAChangeKeepsTheLink) {
     LinkOptions link;
     link.bitRate = 19200;
     start(quietRadio(), link, test::Ser2Net::Accepter::Rfc2217);
@@ -374,9 +374,16 @@ TEST_F(LinkE2eTest, BitRateIsSetAtTheFarEndOnConnectAndOnChange) {
     connect();
     ASSERT_TRUE(reaches(LinkState::Running));
 
+    // The change takes the running link up again at the new rate by itself.
+    const size_t seenBefore = states().size();
     EXPECT_EQ(applyBaudRate(9600), PortChangeResult::Changed);
-    connect();
-    ASSERT_TRUE(reaches(LinkState::Running));
+    ASSERT_TRUE(test::waitFor(
+        [&] {
+            const auto seen = states();
+            return std::find(seen.begin() + static_cast<std::ptrdiff_t>(seenBefore), seen.end(),
+                             LinkState::Running) != seen.end();
+        },
+        30000));
     EXPECT_EQ(radio->lineBitRate(), 9600);
     ASSERT_TRUE(radio->setField("fa", 3573000));
     EXPECT_TRUE(test::waitFor([] { return radioState().fa.get() == 3573000; }));
