@@ -342,6 +342,11 @@ void NetworkSerialDevice::pump() {
         const ssize_t n = recv(socket_, chunk, want, MSG_DONTWAIT);
         if (n > 0) {
             taken += static_cast<size_t>(n);
+            // Acknowledge at once: the far end sends the radio's bytes as they come, in small
+            // segments, and one that waits for our delayed acknowledgement (Nagle's rule at the
+            // far end) would hold the next answer back by up to 40 ms. The kernel clears this
+            // after a while, so it is set again after every read.
+            setOption(socket_, IPPROTO_TCP, TCP_QUICKACK, 1);
             if (telnet_) {
                 telnet_recv(telnet_, chunk, static_cast<size_t>(n));
             } else {
