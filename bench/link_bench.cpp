@@ -3,7 +3,8 @@
 // post only counts. With "latency": the whole headless link against the simulated transceiver
 // in real time, timing a frequency change of the radio until its display update reaches the
 // main window's message handler, on the radio's own line or through ser2net on loopback. With
-// "throughput": whether the link keeps up with a line full of back-to-back reports. With "wakeups": how late a 5 ms sleep wakes on this machine.
+// "throughput": whether the link keeps up with a line full of back-to-back reports. With "wakeups":
+// how late a 5 ms sleep wakes on this machine.
 
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
