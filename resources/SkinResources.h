@@ -5,7 +5,8 @@
 
 #include "SkinKey.h"
 
-// The built-in skin pictures, compiled in under ":/skin/<id>.png".
+// The built-in skin pictures, compiled in under ":/skin/<id>.png", and drawn at twice the size
+// for screens of twice the density under ":/skin/<id>@2x.png".
 
 namespace zep {
 
@@ -13,12 +14,14 @@ namespace zep {
 // not pull them in.
 void initSkinResources();
 
-// ":/skin/<id>.png"
-QString skinResourcePath(int id);
+// ":/skin/<id>.png", or ":/skin/<id>@2x.png" at scale 2.
+QString skinResourcePath(int id, int scale = 1);
 
-// The picture for a resource id: from `userDir`/<id>.png when that file exists and has the size
-// the skin tables give, otherwise the built-in one. A null image for an id the tables do not
-// name or that neither place holds.
-QImage loadSkinPicture(int id, const QString& userDir = QString());
+// The picture for a resource id at a scale (1 or 2), with that device-pixel ratio: from
+// `userDir` when it holds the picture at the size the skin tables give, otherwise the built-in
+// one. At scale 2 a user's <id>@2x.png comes first, then the user's <id>.png (ratio 1, so the
+// folder's own look is kept), then the built-in <id>@2x.png. A null image for an id the tables
+// do not name or that no place holds.
+QImage loadSkinPicture(int id, const QString& userDir = QString(), int scale = 1);
 
 }  // namespace zep

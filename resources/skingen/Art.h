@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainterPath>
 #include <QPointF>
+#include <QRect>
 #include <QRectF>
 #include <QString>
 #include <cmath>
@@ -16,6 +17,11 @@
 
 // Drawing of the panel artwork. Every picture is drawn by code from the skin tables: sizes and
 // places come from SkinTable, looks from the routines here.
+//
+// Pictures are drawn at a scale: 1 for the panel's own pixels, 2 for screens of twice the
+// density. Canvases carry the scale as their device-pixel ratio, so the drawing code works in
+// panel pixels everywhere and QPainter puts the finer detail in; only the raster passes see the
+// image's own pixels.
 
 namespace zep::skinart {
 
@@ -47,11 +53,34 @@ inline const Glow kRed{QColor(255, 140, 120), QColor(255, 40, 16)};
 inline const Glow kGreen{QColor(176, 255, 176), QColor(40, 220, 80)};
 inline const Glow kCyan{QColor(200, 245, 255), QColor(40, 190, 255)};
 
+// ---- Drawing scale (Raster.cpp) ----
+
+// The scale new canvases are made at: 1 unless a ScaleScope is alive.
+int drawingScale();
+// Draws at `scale` while it lives.
+class ScaleScope {
+  public:
+    explicit ScaleScope(int scale);
+    ~ScaleScope();
+    ScaleScope(const ScaleScope&) = delete;
+    ScaleScope& operator=(const ScaleScope&) = delete;
+
+  private:
+    int previous_;
+};
+// The scale of a canvas (its device-pixel ratio).
+int scaleOf(const QImage& img);
+// A rectangle in panel pixels as the canvas's own pixels.
+QRect imageRect(const QImage& img, const QRect& panelRect);
+
 // ---- Raster helpers (Raster.cpp) ----
 
-// Premultiplied ARGB canvas filled with a colour.
+// Premultiplied ARGB canvas of w x h panel pixels at the drawing scale, filled with a colour.
 QImage canvas(int w, int h, const QColor& fill = Qt::transparent);
-// Adds a blurred copy of the mask's alpha in colour c to img (lighten by addition).
+// A canvas of the same size and scale as `img`.
+QImage canvasLike(const QImage& img, const QColor& fill = Qt::transparent);
+// Adds a blurred copy of the mask's alpha in colour c to img (lighten by addition); the radius
+// is in panel pixels.
 void addGlow(QImage& img, const QImage& mask, const QColor& c, int radius, double gain);
 // Paints colour c through the mask's alpha.
 void paintThrough(QImage& img, const QImage& mask, const QColor& c);
@@ -64,7 +93,8 @@ QImage finishKeyed(const QImage& img, const QPainterPath& shape);
 // Pixel font, 5 pixels tall, for display indicators and the smallest printing.
 inline constexpr int kPixelTextHeight = 5;
 int pixelTextWidth(std::string_view utf8);
-// White text with full alpha into a mask canvas, top-left at (x, y).
+// White text with full alpha into a mask canvas, top-left at (x, y). At scale 1 the pixel font
+// itself; above it real lettering in the same box, so it stays sharp.
 void pixelText(QImage& mask, int x, int y, std::string_view utf8);
 // Vector font for the panel printing and the key caps.
 QFont panelFont(double pixelSize, bool bold = true);
@@ -89,15 +119,16 @@ QImage drawKnob(int id, int size);
 
 // ---- Whole pictures (Panel.cpp) ----
 using PictureMap = std::map<int, QImage>;
-// Every picture the tables name except the backgrounds, by id.
+// Every picture the tables name except the backgrounds, by id, at the drawing scale.
 PictureMap drawPictures();
 // A reference picture: the panel moved right by the label offset.
 QImage labelReference(const QImage& panel);
 QImage drawSplash(int width, int height);
 // The application icon: a square picture of the panel's dial and readout, with alpha.
 QImage drawIcon(int size);
-// All pictures including backgrounds and splash.
-PictureMap drawSkin();
+// All pictures including backgrounds and splash, at `scale` (each picture scale times the size
+// the tables give).
+PictureMap drawSkin(int scale = 1);
 
 // Draws a keyed picture with its green parts left out.
 void blitKeyed(QImage& dst, const QImage& picture, int x, int y);

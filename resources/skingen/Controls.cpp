@@ -431,7 +431,7 @@ void drawLed(QPainter& p, QImage& img, bool lit, const Glow& glow, const QColor&
     p.setBrush(lit ? glow.core : dark);
     shape(p);
     if (!lit) return;
-    QImage ledMask = canvas(img.width(), img.height());
+    QImage ledMask = canvasLike(img);
     QPainter lp(&ledMask);
     lp.setRenderHint(QPainter::Antialiasing);
     lp.setPen(Qt::NoPen);

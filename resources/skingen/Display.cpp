@@ -67,7 +67,7 @@ void fillPolygons(QImage& mask, const std::array<QPolygonF, 7>& shapes, int bits
 
 // Dark look, lit look with glow, on the display glass.
 QImage litOnGlass(const QImage& ghost, const QImage& lit, const Glow& glow, int radius) {
-    QImage img = canvas(ghost.width(), ghost.height(), kGlass);
+    QImage img = canvasLike(ghost, kGlass);
     paintThrough(img, ghost, kGhost);
     addGlow(img, lit, glow.halo, radius, 0.95);
     paintThrough(img, lit, glow.core);

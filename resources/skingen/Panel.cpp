@@ -74,7 +74,7 @@ void print(QPainter& p, const QString& text, double cx, double baseline, double 
 }
 
 void pixelPrint(QImage& img, std::string_view text, int cx, int top, const QColor& colour) {
-    QImage mask = canvas(img.width(), img.height());
+    QImage mask = canvasLike(img);
     pixelText(mask, cx - pixelTextWidth(text) / 2, top, text);
     paintThrough(img, mask, colour);
 }
@@ -93,15 +93,16 @@ void paintBody(QImage& img) {
     g.setColorAt(0.4, QColor(43, 45, 50));
     g.setColorAt(1, QColor(31, 33, 37));
     p.fillRect(0, 0, kPanelWidth, kPanelHeight, g);
-    // Brushed finish: faint horizontal streaks.
+    // Brushed finish: faint horizontal streaks, one row of the picture's own pixels thick.
+    const int s = scaleOf(img);
     std::uint32_t seed = 12345;
-    for (int y = 0; y < kPanelHeight; ++y) {
+    for (int row = 0; row < kPanelHeight * s; ++row) {
         for (int k = 0; k < 6; ++k) {
             const int x0 = static_cast<int>(nextRandom(seed) % kPanelWidth);
             const int len = 40 + static_cast<int>(nextRandom(seed) % 220);
             const int a = 3 + static_cast<int>(nextRandom(seed) % 6);
-            p.setPen(nextRandom(seed) % 2 ? QColor(255, 255, 255, a) : QColor(0, 0, 0, a));
-            p.drawLine(x0, y, x0 + len, y);
+            const QColor c = nextRandom(seed) % 2 ? QColor(255, 255, 255, a) : QColor(0, 0, 0, a);
+            p.fillRect(QRectF(x0, static_cast<double>(row) / s, len + 1, 1.0 / s), c);
         }
     }
     // Outer edge bevel.
@@ -333,7 +334,7 @@ void paintLabels(QImage& img, bool lit) {
         for (int part = 0; part < (l.hasSecond ? 2 : 1); ++part) {
             const SkinRect r = SkinTable::labelOnWindow(part == 0 ? l.first : l.second);
             const QString text = QString::fromUtf8(part == 0 ? l.text : l.secondText);
-            QImage mask = canvas(img.width(), img.height());
+            QImage mask = canvasLike(img);
             if (r.height < 8) {
                 const std::string t = text.toStdString();
                 pixelText(mask, r.x + (r.width - pixelTextWidth(t)) / 2,
@@ -357,8 +358,9 @@ void paintLabels(QImage& img, bool lit) {
                 }
             }
             // Keep the glow inside the region.
-            QImage region = img.copy(r.x, r.y, r.width, r.height);
-            const QImage regionMask = mask.copy(r.x, r.y, r.width, r.height);
+            const QRect area = imageRect(img, QRect(r.x, r.y, r.width, r.height));
+            QImage region = img.copy(area);
+            const QImage regionMask = mask.copy(area);
             if (lit) {
                 addGlow(region, regionMask, kAmber.halo, 1, 0.9);
                 paintThrough(region, regionMask, kLabelLit);
@@ -425,16 +427,18 @@ PictureMap drawPictures() {
 }
 
 QImage labelReference(const QImage& panel) {
-    QImage out = canvas(panel.width(), panel.height(), Qt::black);
+    QImage out = canvasLike(panel, Qt::black);
     QPainter p(&out);
     p.drawImage(kSkinLabelOffset, 0, panel);
+    const QImage firstColumn = panel.copy(imageRect(panel, QRect(0, 0, 1, kPanelHeight)));
     for (int x = 0; x < kSkinLabelOffset; ++x)
-        p.drawImage(x, 0, panel.copy(0, 0, 1, panel.height()));
+        p.drawImage(x, 0, firstColumn);
     p.end();
     return finishOpaque(out);
 }
 
-PictureMap drawSkin() {
+PictureMap drawSkin(int scale) {
+    const ScaleScope atScale(scale);
     PictureMap map = drawPictures();
     const QImage base = drawPanelBase(map);
     const QImage unlit = withLabels(base, false);
@@ -461,14 +465,11 @@ QImage drawSplash(int width, int height) {
     p.drawPath(shape);
 
     // A large tuning dial on the left, partly cut by the edge.
-    const QImage dial = skinKeyToAlpha(drawMainDial(177))
-                            .scaled(560, 560, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     p.save();
     p.setClipPath(shape);
-    p.drawImage(-120, 15, dial);
-    const QImage dimple = skinKeyToAlpha(drawDimple(45))
-                              .scaled(142, 142, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    p.drawImage(-120 + 209 + 80, 15 + 209 - 80, dimple);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRectF(-120, 15, 560, 560), skinKeyToAlpha(drawMainDial(177)));
+    p.drawImage(QRectF(-120 + 209 + 80, 15 + 209 - 80, 142, 142), skinKeyToAlpha(drawDimple(45)));
     p.restore();
 
     // Title.

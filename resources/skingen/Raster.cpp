@@ -9,10 +9,46 @@
 
 namespace zep::skinart {
 
+namespace {
+
+int gScale = 1;
+
+}  // namespace
+
+int drawingScale() {
+    return gScale;
+}
+
+ScaleScope::ScaleScope(int scale) : previous_(gScale) {
+    gScale = scale;
+}
+
+ScaleScope::~ScaleScope() {
+    gScale = previous_;
+}
+
+int scaleOf(const QImage& img) {
+    return std::max(1, static_cast<int>(std::lround(img.devicePixelRatio())));
+}
+
+QRect imageRect(const QImage& img, const QRect& panelRect) {
+    const int s = scaleOf(img);
+    return {panelRect.x() * s, panelRect.y() * s, panelRect.width() * s, panelRect.height() * s};
+}
+
 QImage canvas(int w, int h, const QColor& fill) {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    const int s = drawingScale();
+    QImage img(w * s, h * s, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(s);
     img.fill(fill);
     return img;
+}
+
+QImage canvasLike(const QImage& img, const QColor& fill) {
+    QImage out(img.width(), img.height(), QImage::Format_ARGB32_Premultiplied);
+    out.setDevicePixelRatio(img.devicePixelRatio());
+    out.fill(fill);
+    return out;
 }
 
 namespace {
@@ -67,7 +103,7 @@ void addGlow(QImage& img, const QImage& mask, const QColor& c, int radius, doubl
     std::vector<float> a = alphaOf(mask);
     const int w = img.width();
     const int h = img.height();
-    boxBlur(a, w, h, radius);
+    boxBlur(a, w, h, radius * scaleOf(img));
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < w; ++x) {
@@ -112,7 +148,7 @@ QImage finishOpaque(const QImage& img) {
 }
 
 QImage finishKeyed(const QImage& img, const QPainterPath& shape) {
-    QImage cover = canvas(img.width(), img.height());
+    QImage cover = canvasLike(img);
     {
         QPainter p(&cover);
         p.setRenderHint(QPainter::Antialiasing);
@@ -226,6 +262,9 @@ int glyphWidth(const PixelGlyph& g) {
     return static_cast<int>(std::string_view(g.rows[0]).size());
 }
 
+// Text drawn in real letters into the box the pixel font would take (Vector font below).
+void letteredText(QImage& mask, int x, int y, std::string_view utf8);
+
 }  // namespace
 
 int pixelTextWidth(std::string_view utf8) {
@@ -241,6 +280,10 @@ int pixelTextWidth(std::string_view utf8) {
 }
 
 void pixelText(QImage& mask, int x, int y, std::string_view utf8) {
+    if (scaleOf(mask) > 1) {
+        letteredText(mask, x, y, utf8);
+        return;
+    }
     for (char32_t c : decode(utf8)) {
         const PixelGlyph* g = glyphFor(c);
         if (g == nullptr) continue;
@@ -277,6 +320,49 @@ QString loadedFamily(bool bold) {
         return f.isEmpty() ? QString("DejaVu Sans") : f.first();
     }();
     return bold ? boldFamily : regular;
+}
+
+QString condensedFamily() {
+    static const QString family = [] {
+        const int id = QFontDatabase::addApplicationFont(
+            "/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed-Bold.ttf");
+        const QStringList f = QFontDatabase::applicationFontFamilies(id);
+        return f.isEmpty() ? QString("DejaVu Sans") : f.first();
+    }();
+    return family;
+}
+
+// The letters the pixel font shows: capitals, digits and its few lower-case glyphs, capitals
+// of the same height on the same baseline, within the pixel text's width.
+void letteredText(QImage& mask, int x, int y, std::string_view utf8) {
+    QString text;
+    for (char32_t c : decode(utf8)) {
+        if (const PixelGlyph* g = glyphFor(c)) text += QString::fromUcs4(&g->ch, 1);
+    }
+    if (text.trimmed().isEmpty()) return;
+    // Drawn in the mask's own pixels so the size is not rounded to whole panel pixels.
+    const int s = scaleOf(mask);
+    const double capHeight = kPixelTextHeight * s;
+    QFont f(condensedFamily());
+    f.setBold(true);
+    f.setHintingPreference(QFont::PreferVerticalHinting);
+    f.setStyleStrategy(QFont::PreferAntialias);
+    for (int size = static_cast<int>(capHeight * 1.6); size > 1; --size) {
+        f.setPixelSize(size);
+        if (QFontMetricsF(f).capHeight() <= capHeight + 0.25) break;
+    }
+    const QFontMetricsF m(f);
+    const double box = pixelTextWidth(utf8) * s;
+    const double advance = m.horizontalAdvance(text);
+    const double squeeze = std::min(1.0, box / advance);
+    QPainter p(&mask);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.scale(1.0 / s, 1.0 / s);
+    p.translate(x * s + (box - advance * squeeze) / 2, (y + kPixelTextHeight) * s);
+    p.scale(squeeze, 1.0);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(QPointF(0, 0), text);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Draws every picture of the front panel's skin into a directory, as <id>.png, and the
-// application icon as icon.png, and writes skin.qrc listing them under the prefix /skin. Run at
-// build time.
+// Draws every picture of the front panel's skin into a directory, as <id>.png and at twice the
+// size as <id>@2x.png, and the application icon as icon.png, and writes skin.qrc listing them
+// under the prefix /skin. Run at build time.
 //
 // zep-skingen OUTDIR
 
@@ -41,22 +41,27 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const zep::skinart::PictureMap skin = zep::skinart::drawSkin();
+    // The panel's own pixels as <id>.png, and for screens of twice the density every picture
+    // drawn again at twice the size as <id>@2x.png.
     QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/skin\">\n";
-    for (const zep::SkinPicture& pic : zep::SkinTable::pictures()) {
-        const auto it = skin.find(pic.id);
-        if (it == skin.end() || it->second.width() != pic.width ||
-            it->second.height() != pic.height) {
-            std::fprintf(stderr, "zep-skingen: no picture of %dx%d for id %d\n", pic.width,
-                         pic.height, pic.id);
-            return 1;
+    for (const int scale : {1, 2}) {
+        const zep::skinart::PictureMap skin = zep::skinart::drawSkin(scale);
+        const QString suffix = scale == 1 ? QString(".png") : QString("@%1x.png").arg(scale);
+        for (const zep::SkinPicture& pic : zep::SkinTable::pictures()) {
+            const auto it = skin.find(pic.id);
+            if (it == skin.end() || it->second.width() != pic.width * scale ||
+                it->second.height() != pic.height * scale) {
+                std::fprintf(stderr, "zep-skingen: no picture of %dx%d for id %d at scale %d\n",
+                             pic.width * scale, pic.height * scale, pic.id, scale);
+                return 1;
+            }
+            const QString name = QString::number(pic.id) + suffix;
+            if (!it->second.save(outDir + "/" + name, "PNG")) {
+                std::fprintf(stderr, "zep-skingen: cannot write %s\n", qPrintable(name));
+                return 1;
+            }
+            qrc += "  <file>" + name.toUtf8() + "</file>\n";
         }
-        const QString name = QString::number(pic.id) + ".png";
-        if (!it->second.save(outDir + "/" + name, "PNG")) {
-            std::fprintf(stderr, "zep-skingen: cannot write %s\n", qPrintable(name));
-            return 1;
-        }
-        qrc += "  <file>" + name.toUtf8() + "</file>\n";
     }
     // The application icon, for the window and the desktop.
     if (!zep::skinart::drawIcon(256).save(outDir + "/icon.png", "PNG")) {

@@ -32,6 +32,7 @@
 #include "base/StringTable.h"
 #include "base/ThreadRegistry.h"
 #include "panel/PanelPainter.h"
+#include "panel/PanelRules.h"
 #include "panel/PowerEvents.h"
 #include "panel/SkinTable.h"
 #include "platform/Clock.h"
@@ -105,11 +106,15 @@ bool linkShowsLiveValues(LinkState s) {
 }  // namespace
 
 // The client area: shows the canvas and hands every mouse action to the panel controls. It
-// keeps the pointer and button state the controls poll on their timers.
+// keeps the pointer and button state the controls poll on their timers. Everything it hands
+// on is in panel coordinates, whatever the zoom and the canvas's scale.
 class FrontPanelWindow::View final : public QWidget {
   public:
-    View(const QImage& canvas, PanelControls& controls, QWidget* parent)
-        : QWidget(parent), canvas_(canvas), controls_(controls) {
+    // `rescale` is called (queued) when the screen or the zoom calls for a canvas of another
+    // scale than the one shown.
+    View(const QImage& canvas, PanelControls& controls, std::function<void()> rescale,
+         QWidget* parent)
+        : QWidget(parent), canvas_(canvas), controls_(controls), rescale_(std::move(rescale)) {
         setFixedSize(kPanelWidth, kPanelHeight);
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMouseTracking(true);
@@ -127,6 +132,8 @@ class FrontPanelWindow::View final : public QWidget {
 
     // The whole panel drawn larger; the controls still see panel coordinates.
     int zoomPercent() const { return zoomPercent_; }
+    // The canvas scale this screen and zoom call for.
+    int wantedScale() const { return skinScaleFor(devicePixelRatioF(), zoomPercent_); }
     void setZoom(int percent) {
         zoomPercent_ = percent;
         setFixedSize(kPanelWidth * percent / 100, kPanelHeight * percent / 100);
@@ -164,20 +171,35 @@ class FrontPanelWindow::View final : public QWidget {
     }
     void paintEvent(QPaintEvent* e) override {
         QPainter p(this);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
         // The part of the panel under the area to paint.
-        QRect area = e->rect();
+        const QRect panel(0, 0, kPanelWidth, kPanelHeight);
+        QRect area = e->rect() & panel;
         if (zoomPercent_ != 100) {
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
             p.scale(zoomPercent_ / 100.0, zoomPercent_ / 100.0);
             area = QRect(toPanel(e->rect().topLeft()), toPanel(e->rect().bottomRight()))
                        .adjusted(-1, -1, 2, 2) &
-                   canvas_.rect();
+                   panel;
         }
-        p.drawImage(area, canvas_, area);
+        // The canvas's own pixels under it: twice as many on a canvas of ratio 2.
+        const double d = canvas_.devicePixelRatio();
+        p.drawImage(QRectF(area), canvas_,
+                    QRectF(area.x() * d, area.y() * d, area.width() * d, area.height() * d));
         // Over the picture, never into it: the canvas keeps what the radio last reported.
         if (dimmed_) {
             for (const QRect& r : staleRects_)
                 p.fillRect(r & area, QColor(0, 0, 0, 150));
+        }
+        // Moved to a screen of another density: the canvas follows once this paint is done.
+        if (!rescalePending_ && wantedScale() != static_cast<int>(d)) {
+            rescalePending_ = true;
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    rescalePending_ = false;
+                    rescale_();
+                },
+                Qt::QueuedConnection);
         }
     }
     // A double click arrives here too, as the second press.
@@ -213,6 +235,8 @@ class FrontPanelWindow::View final : public QWidget {
 
     const QImage& canvas_;
     PanelControls& controls_;
+    std::function<void()> rescale_;
+    bool rescalePending_ = false;
     PanelHost::Pointer pointer_;
     const std::vector<QRect> staleRects_ = staleDisplayRects();
     bool dimmed_ = true;
@@ -249,7 +273,8 @@ FrontPanelWindow::FrontPanelWindow(PanelOptions options, QWidget* parent)
     layout->setSpacing(0);
     buildMenuBar();
     layout->setMenuBar(menuBar_);
-    view_ = new View(canvas_, controls_, this);
+    view_ = new View(
+        canvas_, controls_, [this] { matchCanvasScale(); }, this);
     layout->addWidget(view_);
     // The status line: outside the 1024 x 335 picture, under it.
     statusBar_ = new QStatusBar(this);
@@ -373,6 +398,26 @@ void FrontPanelWindow::setZoom(int percent) {
     windowSettings_.zoomPercent = percent;
     for (QAction* a : zoomActions_)
         a->setChecked(a->data().toInt() == percent);
+    matchCanvasScale();
+}
+
+int FrontPanelWindow::canvasScale() const {
+    return canvas_.devicePixelRatio() > 1.0 ? 2 : 1;
+}
+
+void FrontPanelWindow::matchCanvasScale() {
+    const int scale = view_->wantedScale();
+    if (scale == canvasScale()) return;
+    // A new canvas of the scale's size; the painter draws on it in panel coordinates as before.
+    QImage canvas(kPanelWidth * scale, kPanelHeight * scale, QImage::Format_RGB32);
+    canvas.setDevicePixelRatio(scale);
+    canvas.fill(Qt::black);
+    canvas_.swap(canvas);
+    // Before start-up the skin is loaded and painted there.
+    if (!skinLoaded_) return;
+    painter_->loadSkin();
+    if (startupPainted_) painter_->fullRedraw();
+    view_->update();
 }
 
 void FrontPanelWindow::startUp() {
@@ -388,6 +433,7 @@ void FrontPanelWindow::startUp() {
     // The core's start-up runs the state store reset, menu load, settings, port and threads;
     // the skin and the display timers belong to the window.
     painter_->loadSkin();
+    skinLoaded_ = true;
     view_->update();
     setTimer(timer::kMainReadout, 30);
     setTimer(timer::kSubReadout, 30);
@@ -431,8 +477,12 @@ void FrontPanelWindow::showSplash() {
     auto* label = new QLabel(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint);
     label->setAttribute(Qt::WA_TranslucentBackground);
     label->setAttribute(Qt::WA_DeleteOnClose);
-    QImage scaled = picture.scaled(kSkinSplashTarget.width, kSkinSplashTarget.height,
-                                   Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // As many pixels as the screen has under the splash's size.
+    const qreal ratio = devicePixelRatioF();
+    QImage scaled = picture.scaled(qRound(kSkinSplashTarget.width * ratio),
+                                   qRound(kSkinSplashTarget.height * ratio), Qt::IgnoreAspectRatio,
+                                   Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
     label->setPixmap(QPixmap::fromImage(scaled));
     label->show();
     splash_ = label;

@@ -65,8 +65,11 @@ class FrontPanelWindow final : public QWidget,
     // Shutdown: port closed, settings saved, threads stopped. Runs once.
     void shutDown();
 
-    // The panel as drawn so far.
+    // The panel as drawn so far: 1024 x 335 panel pixels, with device-pixel ratio 2 (twice the
+    // pixels, drawn from the 2x pictures) while the screen or the zoom shows it larger.
     const QImage& canvas() const { return canvas_; }
+    // 1 or 2: the canvas's device-pixel ratio.
+    int canvasScale() const;
 
     // WindowLink, callable from any thread.
     void post(uint32_t id, uintptr_t wParam = 0, intptr_t lParam = 0) override;
@@ -120,6 +123,8 @@ class FrontPanelWindow final : public QWidget,
     void addSharingEntry(QMenu* setup);
     void chooseSharing(QAction* entry, bool on);
     void buildViewMenu();
+    // Replaces the canvas when the screen and zoom call for another scale and draws it anew.
+    void matchCanvasScale();
     void showSplash();
     void maybeTakeScreenshot();
     bool openAskedWindow();
@@ -184,6 +189,7 @@ class FrontPanelWindow final : public QWidget,
     std::map<int, uint32_t> qtTimers_;  // Qt timer id -> system timer id
     std::atomic<bool> closing_{false};
     bool shutDown_ = false;
+    bool skinLoaded_ = false;
     bool startupPainted_ = false;
     bool screenshotTaken_ = false;
 };

@@ -122,7 +122,7 @@ struct PanelPainter::Impl {
     WindowLink& window;
     Changed changed;
     QString skinDir;
-    std::unordered_map<int, QImage> pictures;
+    std::unordered_map<int, QImage> pictures;  // at the canvas's scale; loadSkin empties it
     SMeterBar smeter;
     int mainHighlight = 0;
     int subHighlight = 0;
@@ -133,22 +133,27 @@ struct PanelPainter::Impl {
     Impl(QImage& c, WindowLink& w, Changed ch, const std::string& dir)
         : canvas(c), window(w), changed(std::move(ch)), skinDir(QString::fromStdString(dir)) {}
 
+    // The pictures' scale: those drawn at twice the size on a canvas of ratio 2.
+    int scale() const { return canvas.devicePixelRatio() > 1.0 ? 2 : 1; }
+
     const QImage* picture(int id) {
         auto it = pictures.find(id);
         if (it != pictures.end()) return it->second.isNull() ? nullptr : &it->second;
-        QImage img = loadSkinPicture(id, skinDir);
+        QImage img = loadSkinPicture(id, skinDir, scale());
         if (!img.isNull()) img = skinKeyToAlpha(img);
         auto& slot = pictures[id] = img;
         return slot.isNull() ? nullptr : &slot;
     }
 
-    // Draws picture `id` at (x, y) in w x h from its top-left, green parts left out.
+    // Draws picture `id` at (x, y) in w x h from its top-left, green parts left out. Panel
+    // coordinates at every scale: a picture of ratio 2 on the canvas of ratio 2 is copied pixel
+    // for pixel.
     void transparentDraw(int id, int x, int y, int w, int h) {
         const QImage* img = picture(id);
         if (img == nullptr || w <= 0 || h <= 0) return;
         QPainter p(&canvas);
         const QRect target(x, y, w, h);
-        if (img->width() == w && img->height() == h) {
+        if (img->deviceIndependentSize() == QSizeF(w, h)) {
             p.drawImage(target.topLeft(), *img);
         } else {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -174,8 +179,10 @@ struct PanelPainter::Impl {
         transparentDraw(info.id, r.x, r.y, r.width, r.height);
     }
     void line(const Segment& s, int width) {
-        // Aliased like the rest of the panel's pixel art: a pointer is a crisp red stroke.
+        // Aliased like the rest of the panel's pixel art: a pointer is a crisp red stroke. At
+        // twice the pixels it is smoothed, within the same rectangle.
         QPainter p(&canvas);
+        p.setRenderHint(QPainter::Antialiasing, scale() > 1);
         p.setPen(QPen(QColor(255, 0, 0), width, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(s.x0, s.y0, s.x1, s.y1);
         changed(QRect(QPoint(std::min(s.x0, s.x1) - 2, std::min(s.y0, s.y1) - 2),
@@ -352,9 +359,12 @@ struct PanelPainter::Impl {
         const QImage* ref = picture(lit ? kSkinLitLabelsId : kSkinUnlitLabelsId);
         if (ref == nullptr) return;
         QPainter p(&canvas);
+        // The source rectangle is in the reference's own pixels.
+        const double d = ref->devicePixelRatio();
         auto copy = [&](const SkinRect& r) {
             const SkinRect w = SkinTable::labelOnWindow(r);
-            p.drawImage(QPoint(w.x, w.y), *ref, QRect(r.x, r.y, r.width, r.height));
+            p.drawImage(QRectF(w.x, w.y, r.width, r.height), *ref,
+                        QRectF(r.x * d, r.y * d, r.width * d, r.height * d));
             changed(QRect(w.x, w.y, w.width, w.height));
         };
         copy(label.first);
@@ -650,6 +660,7 @@ PanelPainter::~PanelPainter() {
 
 bool PanelPainter::loadSkin() {
     initSkinResources();
+    impl_->pictures.clear();
     bool complete = true;
     for (const SkinPicture& p : SkinTable::pictures()) {
         if (impl_->picture(p.id) == nullptr) complete = false;
@@ -660,7 +671,7 @@ bool PanelPainter::loadSkin() {
         p.drawImage(0, 0, *backdrop);
         impl_->shown[0].valid = impl_->shown[1].valid = false;
     }
-    impl_->changed(impl_->canvas.rect());
+    impl_->changed(QRect(0, 0, kPanelWidth, kPanelHeight));
     return complete;
 }
 

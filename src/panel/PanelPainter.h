@@ -17,7 +17,8 @@ class PanelPainter {
   public:
     using Changed = std::function<void(const QRect&)>;
 
-    // `skinDirectory` empty: the built-in pictures.
+    // `skinDirectory` empty: the built-in pictures. `canvas` is kept by reference: the owner
+    // may replace it (at another scale) and call loadSkin again.
     PanelPainter(QImage& canvas, WindowLink& window, Changed changed,
                  const std::string& skinDirectory);
     ~PanelPainter();
@@ -28,8 +29,10 @@ class PanelPainter {
     // knob function's label ("MONI"), the dial's name; empty for ids that name no control.
     static QString controlName(int32_t id);
 
-    // Loads every picture and draws the backdrop. False when pictures are missing (those
-    // items then draw nothing).
+    // Loads every picture and draws the backdrop. The canvas's device-pixel ratio chooses the
+    // pictures: above 1 those drawn at twice the size; every position stays in panel
+    // coordinates (1024 x 335). Called again after the canvas is replaced. False when pictures
+    // are missing (those items then draw nothing).
     bool loadSkin();
     // Handles a display-update, key-lamp, dial or label message; false when `id` is none.
     bool handle(uint32_t id, uintptr_t wParam, intptr_t lParam);
@@ -42,7 +45,8 @@ class PanelPainter {
     void fullRedraw();
     void peakHoldEnded();
 
-    // The splash picture (built in or from the skin folder), null when missing.
+    // The splash picture (built in or from the skin folder) at the canvas's scale, null when
+    // missing.
     QImage splashPicture() const;
 
   private:

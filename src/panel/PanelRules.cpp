@@ -486,4 +486,9 @@ MemoryLamps memoryLamps(int memoryState) {
     return MemoryLamps{memoryState == 0 ? 1 : 0, memoryState == 1 ? 1 : 0, true};
 }
 
+int skinScaleFor(double devicePixelRatio, int zoomPercent) {
+    // Some slack: a ratio of 1 that arrives as 1.0000001 is still one screen pixel.
+    return devicePixelRatio * zoomPercent / 100.0 > 1.01 ? 2 : 1;
+}
+
 }  // namespace zep

@@ -215,4 +215,9 @@ struct MemoryLamps {
 };
 MemoryLamps memoryLamps(int memoryState);
 
+// The skin scale the panel is drawn at: 2 (the pictures drawn at twice the size, on a canvas of
+// device-pixel ratio 2) when the panel covers more than one screen pixel per panel pixel (a
+// screen of higher density, or a zoom above 100 %), otherwise 1.
+int skinScaleFor(double devicePixelRatio, int zoomPercent);
+
 }  // namespace zep
