@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "base/ThreadRegistry.h"
 #include "panel/ControlTables.h"
 #include "panel/FrontPanelWindow.h"
+#include "panel/PanelPainter.h"
 #include "panel/SkinTable.h"
 #include "protocol/LinkState.h"
 #include "sim/SimulatedTransceiver.h"
@@ -176,6 +178,46 @@ TEST_F(PanelE2eControls, AZoomedPanelTakesClicksWhereTheyLand) {
     EXPECT_TRUE(received(
         "FA" + QString::asprintf("%08lld", static_cast<long long>(fa - 1000)).toStdString() + ";"));
     clickAt(digit);  // deselect
+}
+
+// At 200 % the panel is drawn from the 2x pictures on a canvas of twice the pixels, shown pixel
+// for pixel; under every point of the view is the control of the panel point it covers, as at
+// 100 %. Back at 100 % the canvas has the panel's own pixels again.
+TEST_F(PanelE2eControls, AtTwoHundredPercentTheCanvasHasTwiceThePixelsAndControlsStayInPlace) {
+    ASSERT_EQ(panel_->canvasScale(), 1);
+    panel_->setZoom(200);
+    ASSERT_EQ(panel_->canvasScale(), 2);
+    EXPECT_EQ(panel_->canvas().size(), QSize(2 * kPanelWidth, 2 * kPanelHeight));
+    settle(100);
+    const QImage shown = view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(shown.size(), panel_->canvas().size());
+    for (int32_t id : {control::kCom, control::kOnOff, int32_t{57}}) {
+        const HitRect* r = controlRect(id);
+        const QRect area(r->left * 2, r->top * 2, (r->right - r->left + 1) * 2,
+                         (r->bottom - r->top + 1) * 2);
+        EXPECT_EQ(shown.copy(area), panel_->canvas().copy(area)) << id;
+    }
+
+    // Points of the panel every 8 pixels: both view pixels over each name its control.
+    int controlsSeen = 0;
+    for (int y = 4; y < kPanelHeight; y += 8) {
+        for (int x = 4; x < kPanelWidth; x += 8) {
+            const int32_t id = hitTest(x, y);
+            if (id == 0) continue;
+            ++controlsSeen;
+            for (const QPoint at : {QPoint(2 * x, 2 * y), QPoint(2 * x + 1, 2 * y + 1)}) {
+                QHelpEvent help(QEvent::ToolTip, at, view()->mapToGlobal(at));
+                QCoreApplication::sendEvent(view(), &help);
+                EXPECT_EQ(QToolTip::text(), PanelPainter::controlName(id))
+                    << "panel point " << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(controlsSeen, 100);
+
+    panel_->setZoom(100);
+    EXPECT_EQ(panel_->canvasScale(), 1);
+    EXPECT_EQ(panel_->canvas().size(), QSize(kPanelWidth, kPanelHeight));
 }
 
 TEST_F(PanelE2eControls, ComKeyGivesUpAfterFiveSecondsWithoutAnAnswer) {

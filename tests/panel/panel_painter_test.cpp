@@ -4,7 +4,10 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -347,6 +350,115 @@ TEST_F(PanelPainterTest, ComLampHasALookOfItsOwnWhileTheLinkIsRetried) {
     }
     EXPECT_FALSE(expectedElement(SkinGroup::KeyCom, 0, 4) ==
                  expectedElement(SkinGroup::KeyCom, 0, 2));
+}
+
+// One painter on a canvas of the panel's own pixels and one on a canvas of device-pixel ratio 2
+// (the pictures drawn at twice the size), given the same state and messages.
+class TwoScalesTest : public ::testing::Test {
+  protected:
+    struct Panel {
+        explicit Panel(int scale)
+            : canvas(kPanelWidth * scale, kPanelHeight * scale, QImage::Format_RGB32) {
+            canvas.setDevicePixelRatio(scale);
+            canvas.fill(Qt::black);
+        }
+        QImage canvas;
+        test::RecordingWindow window;
+        std::vector<QRect> changed;
+        PanelPainter painter{canvas, window, [this](const QRect& r) { changed.push_back(r); }, ""};
+    };
+
+    void SetUp() override {
+        radioState().reset();
+        stateMirror().reset();
+        menuStore().clear();
+        flags::menuReading = false;
+        RadioState& rs = radioState();
+        rs.fa.set(14074010);
+        rs.fb.set(7012345);
+        rs.md[0].set(3);
+        rs.ra.set(2);
+        rs.ag[0].set(180);
+        rs.rg[0].set(90);
+        rs.rm.set(200);
+        rs.id.set(251);
+        rs.is_offset.set(250);
+        rs.bg.set(6);
+    }
+    // The same drawing on both canvases.
+    void drawBoth(const std::function<void(PanelPainter&)>& draw) {
+        draw(one.painter);
+        draw(two.painter);
+    }
+
+    Panel one{1};
+    Panel two{2};
+};
+
+TEST_F(TwoScalesTest, TheSamePanelInPanelCoordinatesWithTwiceThePixels) {
+    drawBoth([](PanelPainter& p) {
+        ASSERT_TRUE(p.loadSkin());
+        p.startupPaint();
+        for (uint32_t id : {0x8333u, 0x8334u, 0x8313u, 0x832Bu, 0x8321u, 0x832Fu, 0x834Du})
+            p.handle(id, 0, 0);
+        p.handle(UM_MAIN_DIAL, 40, 0);
+        p.handle(UM_SUB_DIAL, 100, 0);
+        p.handle(UM_LABEL_LAMP, 1, 3);
+    });
+    // The same repaint rectangles, in panel coordinates.
+    EXPECT_EQ(one.changed, two.changed);
+    EXPECT_EQ(two.canvas.size(), QSize(2 * kPanelWidth, 2 * kPanelHeight));
+    EXPECT_EQ(two.canvas.deviceIndependentSize(), QSizeF(kPanelWidth, kPanelHeight));
+
+    // Each picture lands on twice its panel rectangle, pixel for pixel: a readout digit, and
+    // the lit label copied from its reference.
+    const Readout r = frequencyReadout(14074010, 0);
+    const SkinElement digit = SkinTable::element(SkinGroup::MainDigits, 2, r.glyph[2]);
+    EXPECT_EQ(two.canvas.copy(digit.x * 2, digit.y * 2, digit.width * 2, digit.height * 2),
+              skinKeyToAlpha(loadSkinPicture(digit.id, QString(), 2))
+                  .convertToFormat(QImage::Format_RGB32));
+    const SkinLabel& label = SkinTable::labels()[3];
+    const SkinRect onWindow = SkinTable::labelOnWindow(label.first);
+    const QImage lit = loadSkinPicture(kSkinLitLabelsId, QString(), 2);
+    EXPECT_EQ(
+        two.canvas.copy(onWindow.x * 2, onWindow.y * 2, onWindow.width * 2, onWindow.height * 2),
+        lit.copy(label.first.x * 2, label.first.y * 2, label.first.width * 2,
+                 label.first.height * 2)
+            .convertToFormat(QImage::Format_RGB32));
+
+    // Scaled down, the 2x canvas is the 1x panel: close everywhere, block by block (a picture
+    // missing, misplaced or drawn at the wrong size stands out in its block).
+    const QImage down = two.canvas.scaled(kPanelWidth, kPanelHeight, Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+    constexpr int kBlock = 16;
+    double worst = 0;
+    QPoint worstAt;
+    double total = 0;
+    for (int by = 0; by < kPanelHeight; by += kBlock) {
+        for (int bx = 0; bx < kPanelWidth; bx += kBlock) {
+            double sum = 0;
+            int n = 0;
+            for (int y = by; y < std::min(by + kBlock, kPanelHeight); ++y) {
+                for (int x = bx; x < std::min(bx + kBlock, kPanelWidth); ++x) {
+                    const QRgb a = one.canvas.pixel(x, y);
+                    const QRgb b = down.pixel(x, y);
+                    sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                           std::abs(qBlue(a) - qBlue(b));
+                    ++n;
+                }
+            }
+            total += sum;
+            const double mean = sum / (3.0 * n);
+            if (mean > worst) {
+                worst = mean;
+                worstAt = QPoint(bx, by);
+            }
+        }
+    }
+    // Lettering differs most (real letters against the pixel font): about 30 in the worst
+    // block of small display text, under 4 over the whole panel.
+    EXPECT_LT(worst, 45.0) << "block at " << worstAt.x() << "," << worstAt.y();
+    EXPECT_LT(total / (3.0 * kPanelWidth * kPanelHeight), 6.0);
 }
 
 // The S-meter with the port connected and the transceiver on.

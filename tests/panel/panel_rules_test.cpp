@@ -699,5 +699,19 @@ TEST(PanelLamps, IpoAndAgcLightTheRowNamingTheReportedSetting) {
         EXPECT_EQ(litLabel(SkinGroup::AgcColumn, agcLitRow(c.value)), c.label) << c.value;
 }
 
+// The 2x pictures whenever the panel covers more than one screen pixel per panel pixel.
+TEST(SkinScale, TwiceThePixelsOnDenserScreensAndAboveOneHundredPercent) {
+    const struct {
+        double ratio;
+        int zoom;
+        int scale;
+    } cases[] = {
+        {1.0, 100, 1}, {1.0, 150, 2}, {1.0, 200, 2},       {1.25, 100, 2},
+        {2.0, 100, 2}, {2.0, 200, 2}, {1.0000001, 100, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(skinScaleFor(c.ratio, c.zoom), c.scale) << c.ratio << " at " << c.zoom;
+}
+
 }  // namespace
 }  // namespace zep
