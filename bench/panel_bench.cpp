@@ -1,5 +1,6 @@
 // CPU cost of the front panel: one display update drawn onto the canvas, the full redraw, and
-// the hit test that every mouse press runs. Offscreen; the canvas is the program's own.
+// the hit test that every mouse press runs. Offscreen; the canvas is the program's own, at the
+// panel's own pixels (scale 1) and at twice the pixels with the 2x pictures (scale 2).
 
 #include <benchmark/benchmark.h>
 
@@ -26,31 +27,37 @@ class QuietWindow final : public zep::WindowLink {
 };
 
 struct Panel {
-    QImage canvas{1024, 335, QImage::Format_RGB32};
-    QuietWindow window;
-    int64_t changedPixels = 0;
-    zep::PanelPainter painter{
-        canvas, window,
-        [this](const QRect& r) { changedPixels += static_cast<int64_t>(r.width()) * r.height(); },
-        ""};
-    Panel() {
+    explicit Panel(int scale) : canvas(1024 * scale, 335 * scale, QImage::Format_RGB32) {
+        canvas.setDevicePixelRatio(scale);
         zep::radioState().reset();
         zep::stateMirror().reset();
         painter.loadSkin();
         painter.startupPaint();
         changedPixels = 0;
     }
+    QImage canvas;
+    QuietWindow window;
+    int64_t changedPixels = 0;
+    zep::PanelPainter painter{
+        canvas, window,
+        [this](const QRect& r) { changedPixels += static_cast<int64_t>(r.width()) * r.height(); },
+        ""};
 };
 
-Panel& panel() {
-    static Panel p;
-    return p;
+// Each made on first use, so a run of the 1x cases alone never draws the 2x panel.
+Panel& panel(int64_t scale) {
+    if (scale == 2) {
+        static Panel two(2);
+        return two;
+    }
+    static Panel one(1);
+    return one;
 }
 
 // One display update; the values it reads change every time, as a turning dial's would.
 void BM_DisplayUpdate(benchmark::State& state) {
     const auto id = static_cast<uint32_t>(state.range(0));
-    Panel& p = panel();
+    Panel& p = panel(state.range(1));
     p.changedPixels = 0;
     int i = 0;
     for (auto _ : state) {
@@ -68,22 +75,25 @@ void BM_DisplayUpdate(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(p.changedPixels) / static_cast<double>(i));
 }
 BENCHMARK(BM_DisplayUpdate)
-    ->ArgName("msg")
-    ->Arg(0x8333)   // main frequency readout
-    ->Arg(0x8337)   // S-meter bar
-    ->Arg(0x8321)   // meter face and needle
-    ->Arg(0x832B)   // both AF/RF GAIN knobs
-    ->Arg(0x8345)   // modes, notch marks, shift bar
-    ->Arg(0x8313);  // ATT column
+    ->ArgNames({"msg", "scale"})
+    ->ArgsProduct({{
+                       0x8333,  // main frequency readout
+                       0x8337,  // S-meter bar
+                       0x8321,  // meter face and needle
+                       0x832B,  // both AF/RF GAIN knobs
+                       0x8345,  // modes, notch marks, shift bar
+                       0x8313,  // ATT column
+                   },
+                   {1, 2}});
 
 void BM_FullRedraw(benchmark::State& state) {
-    Panel& p = panel();
+    Panel& p = panel(state.range(0));
     for (auto _ : state) {
         p.painter.fullRedraw();
         benchmark::DoNotOptimize(p.canvas.constBits());
     }
 }
-BENCHMARK(BM_FullRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRedraw)->ArgName("scale")->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Every point of the window once per iteration.
 void BM_HitTestWholeWindow(benchmark::State& state) {

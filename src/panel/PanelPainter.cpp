@@ -122,7 +122,10 @@ struct PanelPainter::Impl {
     WindowLink& window;
     Changed changed;
     QString skinDir;
-    std::unordered_map<int, QImage> pictures;  // at the canvas's scale; loadSkin empties it
+    // The pictures loaded so far, at `scale`: 2 (drawn at twice the size) for a canvas of
+    // device-pixel ratio 2.
+    std::unordered_map<int, QImage> pictures;
+    int scale = 1;
     SMeterBar smeter;
     int mainHighlight = 0;
     int subHighlight = 0;
@@ -133,13 +136,18 @@ struct PanelPainter::Impl {
     Impl(QImage& c, WindowLink& w, Changed ch, const std::string& dir)
         : canvas(c), window(w), changed(std::move(ch)), skinDir(QString::fromStdString(dir)) {}
 
-    // The pictures' scale: those drawn at twice the size on a canvas of ratio 2.
-    int scale() const { return canvas.devicePixelRatio() > 1.0 ? 2 : 1; }
+    // Takes the scale of the canvas, which its owner may have replaced.
+    void matchCanvas() {
+        const int s = canvas.devicePixelRatio() > 1.0 ? 2 : 1;
+        if (s == scale) return;
+        scale = s;
+        pictures.clear();
+    }
 
     const QImage* picture(int id) {
         auto it = pictures.find(id);
         if (it != pictures.end()) return it->second.isNull() ? nullptr : &it->second;
-        QImage img = loadSkinPicture(id, skinDir, scale());
+        QImage img = loadSkinPicture(id, skinDir, scale);
         if (!img.isNull()) img = skinKeyToAlpha(img);
         auto& slot = pictures[id] = img;
         return slot.isNull() ? nullptr : &slot;
@@ -153,7 +161,7 @@ struct PanelPainter::Impl {
         if (img == nullptr || w <= 0 || h <= 0) return;
         QPainter p(&canvas);
         const QRect target(x, y, w, h);
-        if (img->deviceIndependentSize() == QSizeF(w, h)) {
+        if (img->width() == w * scale && img->height() == h * scale) {
             p.drawImage(target.topLeft(), *img);
         } else {
             p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -182,7 +190,7 @@ struct PanelPainter::Impl {
         // Aliased like the rest of the panel's pixel art: a pointer is a crisp red stroke. At
         // twice the pixels it is smoothed, within the same rectangle.
         QPainter p(&canvas);
-        p.setRenderHint(QPainter::Antialiasing, scale() > 1);
+        if (scale > 1) p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor(255, 0, 0), width, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(s.x0, s.y0, s.x1, s.y1);
         changed(QRect(QPoint(std::min(s.x0, s.x1) - 2, std::min(s.y0, s.y1) - 2),
@@ -661,6 +669,7 @@ PanelPainter::~PanelPainter() {
 bool PanelPainter::loadSkin() {
     initSkinResources();
     impl_->pictures.clear();
+    impl_->matchCanvas();
     bool complete = true;
     for (const SkinPicture& p : SkinTable::pictures()) {
         if (impl_->picture(p.id) == nullptr) complete = false;
@@ -677,6 +686,7 @@ bool PanelPainter::loadSkin() {
 
 QImage PanelPainter::splashPicture() const {
     initSkinResources();
+    impl_->matchCanvas();
     const QImage* img = impl_->picture(kSkinSplashId);
     return img != nullptr ? *img : QImage();
 }
