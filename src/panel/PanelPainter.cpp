@@ -164,7 +164,8 @@ struct PanelPainter::Impl {
         if (img->width() == w * scale && img->height() == h * scale) {
             p.drawImage(target.topLeft(), *img);
         } else {
-            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            // A skin folder's picture of the panel's own size on a canvas of twice the pixels:
+            // each pixel doubled, as crisp as the folder draws it at 1x.
             p.drawImage(target, *img);
         }
         changed(target);

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdlib>
@@ -357,16 +359,56 @@ TEST_F(PanelPainterTest, ComLampHasALookOfItsOwnWhileTheLinkIsRetried) {
 class TwoScalesTest : public ::testing::Test {
   protected:
     struct Panel {
-        explicit Panel(int scale)
-            : canvas(kPanelWidth * scale, kPanelHeight * scale, QImage::Format_RGB32) {
+        explicit Panel(int scale, const std::string& skinDir = "")
+            : canvas(kPanelWidth * scale, kPanelHeight * scale, QImage::Format_RGB32),
+              painter(
+                  canvas, window, [this](const QRect& r) { changed.push_back(r); }, skinDir) {
             canvas.setDevicePixelRatio(scale);
             canvas.fill(Qt::black);
         }
         QImage canvas;
         test::RecordingWindow window;
         std::vector<QRect> changed;
-        PanelPainter painter{canvas, window, [this](const QRect& r) { changed.push_back(r); }, ""};
+        PanelPainter painter;
     };
+
+    // How far a canvas of twice the pixels, scaled down, is from the 1x canvas: the mean
+    // difference per colour channel (0-255) over the panel and over its worst 16 x 16 block.
+    struct Difference {
+        double mean = 0;
+        double worstBlock = 0;
+        QPoint worstAt;
+    };
+    static Difference difference(const QImage& one, const QImage& two) {
+        const QImage down =
+            two.scaled(kPanelWidth, kPanelHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        constexpr int kBlock = 16;
+        Difference d;
+        double total = 0;
+        for (int by = 0; by < kPanelHeight; by += kBlock) {
+            for (int bx = 0; bx < kPanelWidth; bx += kBlock) {
+                double sum = 0;
+                int n = 0;
+                for (int y = by; y < std::min(by + kBlock, kPanelHeight); ++y) {
+                    for (int x = bx; x < std::min(bx + kBlock, kPanelWidth); ++x) {
+                        const QRgb a = one.pixel(x, y);
+                        const QRgb b = down.pixel(x, y);
+                        sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                               std::abs(qBlue(a) - qBlue(b));
+                        ++n;
+                    }
+                }
+                total += sum;
+                const double mean = sum / (3.0 * n);
+                if (mean > d.worstBlock) {
+                    d.worstBlock = mean;
+                    d.worstAt = QPoint(bx, by);
+                }
+            }
+        }
+        d.mean = total / (3.0 * kPanelWidth * kPanelHeight);
+        return d;
+    }
 
     void SetUp() override {
         radioState().reset();
@@ -427,38 +469,42 @@ TEST_F(TwoScalesTest, TheSamePanelInPanelCoordinatesWithTwiceThePixels) {
             .convertToFormat(QImage::Format_RGB32));
 
     // Scaled down, the 2x canvas is the 1x panel: close everywhere, block by block (a picture
-    // missing, misplaced or drawn at the wrong size stands out in its block).
-    const QImage down = two.canvas.scaled(kPanelWidth, kPanelHeight, Qt::IgnoreAspectRatio,
-                                          Qt::SmoothTransformation);
-    constexpr int kBlock = 16;
-    double worst = 0;
-    QPoint worstAt;
-    double total = 0;
-    for (int by = 0; by < kPanelHeight; by += kBlock) {
-        for (int bx = 0; bx < kPanelWidth; bx += kBlock) {
-            double sum = 0;
-            int n = 0;
-            for (int y = by; y < std::min(by + kBlock, kPanelHeight); ++y) {
-                for (int x = bx; x < std::min(bx + kBlock, kPanelWidth); ++x) {
-                    const QRgb a = one.canvas.pixel(x, y);
-                    const QRgb b = down.pixel(x, y);
-                    sum += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
-                           std::abs(qBlue(a) - qBlue(b));
-                    ++n;
-                }
-            }
-            total += sum;
-            const double mean = sum / (3.0 * n);
-            if (mean > worst) {
-                worst = mean;
-                worstAt = QPoint(bx, by);
-            }
-        }
+    // missing, misplaced or drawn at the wrong size stands out in its block). Lettering differs
+    // most (real letters against the pixel font): about 30 in the worst block of small display
+    // text, under 4 over the whole panel.
+    const Difference d = difference(one.canvas, two.canvas);
+    EXPECT_LT(d.worstBlock, 45.0) << "block at " << d.worstAt.x() << "," << d.worstAt.y();
+    EXPECT_LT(d.mean, 6.0);
+}
+
+// A skin folder of pictures at the panel's own size only: at twice the pixels the painter
+// draws them enlarged, in their places, and the panel is the one the folder draws at 1x.
+TEST_F(TwoScalesTest, AFolderOfOneXPicturesStillDrawsThePanelAtTwiceThePixels) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    initSkinResources();
+    for (const SkinPicture& pic : SkinTable::pictures()) {
+        ASSERT_TRUE(QImage(skinResourcePath(pic.id))
+                        .save(QDir(dir.path()).filePath(QString("%1.png").arg(pic.id))));
     }
-    // Lettering differs most (real letters against the pixel font): about 30 in the worst
-    // block of small display text, under 4 over the whole panel.
-    EXPECT_LT(worst, 45.0) << "block at " << worstAt.x() << "," << worstAt.y();
-    EXPECT_LT(total / (3.0 * kPanelWidth * kPanelHeight), 6.0);
+    Panel folder(2, dir.path().toStdString());
+    drawBoth([](PanelPainter& p) {
+        ASSERT_TRUE(p.loadSkin());
+        p.startupPaint();
+        p.handle(0x8333, 0, 0);
+        p.handle(UM_LABEL_LAMP, 1, 3);
+    });
+    ASSERT_TRUE(folder.painter.loadSkin());
+    folder.painter.startupPaint();
+    folder.painter.handle(0x8333, 0, 0);
+    folder.painter.handle(UM_LABEL_LAMP, 1, 3);
+    EXPECT_EQ(folder.changed, one.changed);
+    // The folder's own 1x look with each pixel doubled: scaled down, the 1x panel again, but
+    // for the pointers and the needle, smoothed at twice the pixels (about 4 in their blocks).
+    const Difference fromFolder = difference(one.canvas, folder.canvas);
+    EXPECT_LT(fromFolder.worstBlock, 8.0)
+        << "block at " << fromFolder.worstAt.x() << "," << fromFolder.worstAt.y();
+    EXPECT_LT(fromFolder.mean, 0.2);
 }
 
 // The S-meter with the port connected and the transceiver on.
