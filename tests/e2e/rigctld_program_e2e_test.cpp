@@ -1,7 +1,6 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -11,15 +10,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
+#include <vector>
 
+#include "support/ChildProgram.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
 namespace zep {
 namespace {
+
+// How long the program may take to start its link, and to end after it is asked to.
+constexpr std::chrono::seconds kStartBound{60};
+constexpr std::chrono::seconds kEndBound{30};
 
 // A loopback port that is free now: the system's choice for a socket that is then closed.
 uint16_t freePort() {
@@ -63,44 +68,16 @@ class RigctldProgramE2e : public ::testing::Test {
         port_ = freePort();
         dir_.write("CommoFiles/CommSetting.csv", "1,38400,0\n");
     }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0) close(output_);
-    }
     void run(const std::string& listen) {
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            if (chdir(dir_.path().c_str()) != 0) _exit(127);
-            dup2(out[1], STDOUT_FILENO);
-            dup2(out[1], STDERR_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(ZEP_EXECUTABLE, "zep", "--headless", "--simulate", "--connect", "--rigctld",
-                  listen.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        output_ = out[0];
+        program_.emplace(
+            ZEP_EXECUTABLE,
+            std::vector<std::string>{"--headless", "--simulate", "--connect", "--rigctld", listen},
+            test::ChildProgram::Options{.workingDir = dir_.path()});
+        ASSERT_TRUE(program_->started()) << program_->startError();
     }
-    // Reads the program's output until it has printed `text`; false at its end or after 60 s.
-    bool waitForOutput(const std::string& text) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < until) {
-            if (printed_.find(text) != std::string::npos) return true;
-            pollfd p{output_, POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0) continue;
-            char buffer[256];
-            const ssize_t n = read(output_, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            printed_.append(buffer, static_cast<size_t>(n));
-        }
-        return false;
+    // What the program printed so far, for failure messages.
+    std::string printed() const {
+        return program_ ? program_->output() + program_->errors() : std::string();
     }
     std::string rigctl(const std::string& commands) {
         const std::string cmd = "timeout 20 rigctl -m 2 -r 127.0.0.1:" + std::to_string(port_) +
@@ -115,24 +92,15 @@ class RigctldProgramE2e : public ::testing::Test {
         }
         return out;
     }
-    int endWith(int sig) {
-        kill(pid_, sig);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
 
     test::TempDir dir_;
     uint16_t port_ = 0;
-    pid_t pid_ = -1;
-    int output_ = -1;
-    std::string printed_;
+    std::optional<test::ChildProgram> program_;
 };
 
 TEST_F(RigctldProgramE2e, ServesTheNetworkClientOnLoopbackAndEndsCleanly) {
     run(std::to_string(port_));
-    ASSERT_TRUE(waitForOutput("link: running")) << printed_;
+    ASSERT_TRUE(program_->waitForLine("link: running", kStartBound)) << printed();
     // Loopback only: one listener, on 127.0.0.1.
     char loopback[24];
     std::snprintf(loopback, sizeof loopback, "0100007F:%04X ", port_);
@@ -143,9 +111,10 @@ TEST_F(RigctldProgramE2e, ServesTheNetworkClientOnLoopbackAndEndsCleanly) {
     EXPECT_TRUE(
         test::waitFor([&] { return (last = rigctl("f m")) == "14074000\nPKTUSB\n0\n"; }, 10000))
         << last;
-    const int status = endWith(SIGTERM);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto status = program_->endWith(SIGTERM, kEndBound);
+    ASSERT_TRUE(status) << "still running";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
 TEST_F(RigctldProgramE2e, APortThatCannotBeListenedOnEndsTheRunWithAReason) {
@@ -157,12 +126,13 @@ TEST_F(RigctldProgramE2e, APortThatCannotBeListenedOnEndsTheRunWithAReason) {
     ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::listen(holder, 1), 0);
     run("127.0.0.1:" + std::to_string(port_));
-    EXPECT_TRUE(waitForOutput("cannot listen on 127.0.0.1:" + std::to_string(port_))) << printed_;
-    int status = 0;
-    ASSERT_TRUE(test::waitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, 10000));
-    pid_ = -1;
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_TRUE(program_->waitForText("cannot listen on 127.0.0.1:" + std::to_string(port_),
+                                      kStartBound, test::ChildProgram::Stream::Errors))
+        << printed();
+    const auto status = program_->waitForExit(std::chrono::seconds(10));
+    ASSERT_TRUE(status) << "still running";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 1);
     ::close(holder);
 }
 

@@ -1,21 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "sim/RadioModel.h"
 #include "state/MenuItem.h"
 #include "state/RadioState.h"
+#include "support/ChildProgram.h"
 #include "support/TempDir.h"
 
 namespace zep {
@@ -24,52 +25,20 @@ namespace {
 using Json = nlohmann::json;
 
 // The program as a user starts it: headless on its built-in simulated transceiver, asked for a
-// state dump. Its standard output reports the link; the test reads it through a pipe.
+// state dump. Its standard output reports the link.
 class StateDumpE2e : public ::testing::Test {
   protected:
     void SetUp() override {
         dumpPath_ = (dir_.path() / "state.json").string();
         dir_.write("CommoFiles/CommSetting.csv", "1,38400,0\n");
-        int out[2];
-        ASSERT_EQ(pipe(out), 0);
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            // The settings folder goes to the test's own directory.
-            if (chdir(dir_.path().c_str()) != 0) _exit(127);
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execl(ZEP_EXECUTABLE, "zep", "--headless", "--simulate", "--connect", "--state-dump",
-                  dumpPath_.c_str(), static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(out[1]);
-        output_ = out[0];
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        if (output_ >= 0) close(output_);
+        // The settings folder goes to the test's own directory.
+        program_.emplace(ZEP_EXECUTABLE,
+                         std::vector<std::string>{"--headless", "--simulate", "--connect",
+                                                  "--state-dump", dumpPath_},
+                         test::ChildProgram::Options{.workingDir = dir_.path()});
+        ASSERT_TRUE(program_->started()) << program_->startError();
     }
 
-    // Reads the program's output until it has printed `line`; false at its end or after 60 s.
-    bool waitForLine(const std::string& line) {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (std::chrono::steady_clock::now() < until) {
-            const size_t at = printed_.find(line + "\n");
-            if (at != std::string::npos) return true;
-            pollfd p{output_, POLLIN, 0};
-            if (poll(&p, 1, 200) <= 0) continue;
-            char buffer[256];
-            const ssize_t n = read(output_, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            printed_.append(buffer, static_cast<size_t>(n));
-        }
-        return false;
-    }
     // The dump once it is there (it is written whole, through a temporary file).
     Json waitForDump() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
@@ -78,15 +47,6 @@ class StateDumpE2e : public ::testing::Test {
         std::ifstream in(dumpPath_);
         return Json::parse(in, nullptr, false);
     }
-    // Ends the program with `sig`; its exit status.
-    int endWith(int sig) {
-        kill(pid_, sig);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-
     // Every value of the state store under its name, the menu and the link.
     static void expectComplete(const Json& doc) {
         ASSERT_TRUE(doc.is_object());
@@ -105,15 +65,14 @@ class StateDumpE2e : public ::testing::Test {
 
     test::TempDir dir_;
     std::string dumpPath_;
-    pid_t pid_ = -1;
-    int output_ = -1;
-    std::string printed_;
+    std::optional<test::ChildProgram> program_;
 };
 
 TEST_F(StateDumpE2e, WrittenOnRequestAndAtExitWithTheTransceiversValues) {
-    ASSERT_TRUE(waitForLine("link: running")) << printed_;
+    ASSERT_TRUE(program_->waitForLine("link: running", std::chrono::seconds(60)))
+        << program_->output() << program_->errors();
 
-    kill(pid_, SIGUSR1);
+    program_->signal(SIGUSR1);
     const Json running = waitForDump();
     expectComplete(running);
     EXPECT_EQ(running["link"], "running");
@@ -128,9 +87,10 @@ TEST_F(StateDumpE2e, WrittenOnRequestAndAtExitWithTheTransceiversValues) {
         EXPECT_EQ(running["menu"][n - 1], model.menuValue(n)) << "menu item " << n;
 
     std::filesystem::remove(dumpPath_);
-    const int status = endWith(SIGTERM);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const auto status = program_->endWith(SIGTERM, std::chrono::seconds(30));
+    ASSERT_TRUE(status) << "still running";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
     const Json atExit = waitForDump();
     expectComplete(atExit);
     EXPECT_EQ(atExit["fb"], running["fb"]);
