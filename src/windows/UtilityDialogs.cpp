@@ -22,6 +22,7 @@
 #include "base/StringTable.h"
 #include "platform/WindowLink.h"
 #include "protocol/CommandGenerator.h"
+#include "widgets/DialogButtons.h"
 
 namespace zep {
 
@@ -41,20 +42,6 @@ class UpperCaseValidator final : public QValidator {
         return Acceptable;
     }
 };
-
-// OK and CANCEL in a row at the bottom; OK is the default button (Enter).
-QHBoxLayout* okCancelRow(QDialog* dialog) {
-    auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    auto* cancel = new QPushButton(QStringLiteral("CANCEL"), dialog);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
-}
 
 // Focus to the edit with the caret after the last character (which scrolls it into view).
 void focusEditAtEnd(QLineEdit* edit) {

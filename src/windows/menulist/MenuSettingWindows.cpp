@@ -2,35 +2,20 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <cstring>
 
 #include "widgets/ColouredControls.h"
+#include "widgets/DialogButtons.h"
 
 namespace zep {
 
 namespace {
 
 constexpr const char* kCaption = "MENU LIST SETTING";
-
-// OK and CANCEL at the bottom right; OK is the default button, so Enter confirms.
-QHBoxLayout* okCancelRow(QDialog* dialog) {
-    auto* row = new QHBoxLayout;
-    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
-    auto* cancel = new QPushButton(QStringLiteral("CANCEL"), dialog);
-    ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
-}
 
 QString latin1(const std::string& s) {
     return QString::fromLatin1(s.data(), static_cast<qsizetype>(s.size()));
