@@ -3,25 +3,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 
-#include <algorithm>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "base/ThreadRegistry.h"
-#include "panel/ControlTables.h"
+#include "PanelSimFixture.h"
 #include "panel/FrontPanelWindow.h"
-#include "protocol/LinkState.h"
-#include "sim/SimulatedTransceiver.h"
 #include "state/RadioState.h"
-#include "support/QtWait.h"
-#include "support/TempDir.h"
 #include "windows/cw/CwWindow.h"
 #include "windows/playback/PlaybackWindow.h"
 #include "windows/repeater/RepeaterWindow.h"
@@ -30,94 +20,23 @@
 namespace zep {
 namespace {
 
-bool runUntil(const std::function<bool()>& done, int ms = 15000) {
-    return test::waitUntil(done, ms);
-}
-void settle(int ms) {
-    test::runEvents(ms);
-}
+using test::runUntil;
+using test::settle;
 
 // The program's window, offscreen, on the simulated transceiver, connected; each test opens
 // an option window from the "Option" menu, presses its buttons and checks the frames the
 // transceiver receives and what the window shows of its answers.
-class PanelE2eOptionWindows : public ::testing::Test {
+class PanelE2eOptionWindows : public test::SimulatedPanelTest {
   protected:
-    void SetUp() override {
-        cwd_ = std::make_unique<test::CurrentDirGuard>(dir_.path());
-        dir_.write("CommoFiles/CommSetting.csv", "1,38400,0\n");
-        dir_.write("CommoFiles/ZEPKSDEF.txt", "FA14250000;\r\n");
-        sim::SimOptions quiet;
-        quiet.liveMotion = false;
-        radio_ = std::make_unique<sim::SimulatedTransceiver>(quiet);
-        ASSERT_TRUE(radio_->start());
-        setLinkState(LinkState::NoLink);
-        PanelOptions options;
-        options.link.portPath = radio_->devicePath();
-        panel_ = std::make_unique<FrontPanelWindow>(options);
-        panel_->setErrorPresenter([](const char*) {});
-        panel_->setMessagePresenter([](int) {});
-        panel_->startUp();
-        panel_->show();
-    }
-    void TearDown() override {
-        if (panel_) panel_->shutDown();
-        panel_.reset();
-        if (radio_) radio_->stop();
-        threads().clear();
-    }
-
-    std::vector<std::string> takeReceived() {
-        std::vector<std::string> r = radio_->received();
-        radio_->clearReceived();
-        return r;
-    }
-    // Waits until the radio received every frame of `frames`, in that order among the others;
-    // the frames that came meanwhile are dropped.
-    bool receivedInOrder(const std::vector<std::string>& frames) {
-        std::vector<std::string> seen;
-        size_t next = 0;
-        const bool ok = runUntil([&] {
-            for (const std::string& f : takeReceived()) {
-                seen.push_back(f);
-                if (next < frames.size() && f == frames[next]) ++next;
-            }
-            return next == frames.size();
-        });
-        if (!ok) {
-            std::string all;
-            for (const std::string& f : seen)
-                all += f + " ";
-            ADD_FAILURE() << "never received " << frames[next] << "; got: " << all;
-        }
-        return ok;
-    }
-    bool received(const std::string& frame) { return receivedInOrder({frame}); }
-
-    void connect() {
-        const HitRect* r = controlRect(control::kCom);
-        const QPoint at((r->left + r->right) / 2, (r->top + r->bottom) / 2);
-        QTest::mousePress(panel_->view(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(panel_->view(), Qt::LeftButton, {}, at);
-        ASSERT_TRUE(runUntil([] { return linkState() == LinkState::Running; }, 30000));
-        settle(300);
-        takeReceived();
-    }
+    PanelE2eOptionWindows() { shortcutKeys_ = "FA14250000;\r\n"; }
 
     // Chooses `command` in the menu bar's "Option" menu (texts read without their mnemonic mark
     // and "…"); the window it opened.
     template <class Window>
     Window* openFromMenu(const char* command, PanelWindow which) {
-        const auto plain = [](const QAction* a) {
-            return a->text().remove(QLatin1Char('&')).remove(QChar(0x2026));
-        };
-        for (QAction* menu : panel_->menuBar()->actions()) {
-            if (plain(menu) != QStringLiteral("Option")) continue;
-            for (QAction* a : menu->menu()->actions()) {
-                if (plain(a) == QString::fromLatin1(command)) {
-                    EXPECT_TRUE(a->isEnabled()) << command;
-                    a->trigger();
-                }
-            }
+        if (QAction* a = menuAction(command, "Option")) {
+            EXPECT_TRUE(a->isEnabled()) << command;
+            a->trigger();
         }
         auto* w = dynamic_cast<Window*>(panel_->dialog(which));
         EXPECT_NE(w, nullptr) << command;
@@ -130,11 +49,6 @@ class PanelE2eOptionWindows : public ::testing::Test {
         EXPECT_FALSE(panel_->controls().windowOpen(which));
         EXPECT_TRUE(runUntil([&] { return panel_->dialog(which) == nullptr; }));
     }
-
-    test::TempDir dir_;
-    std::unique_ptr<test::CurrentDirGuard> cwd_;
-    std::unique_ptr<sim::SimulatedTransceiver> radio_;
-    std::unique_ptr<FrontPanelWindow> panel_;
 };
 
 std::string text(const QLabel* label) {

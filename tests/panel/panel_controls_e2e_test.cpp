@@ -13,16 +13,13 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "PanelSimFixture.h"
 #include "SkinResources.h"
-#include "base/ThreadRegistry.h"
 #include "panel/ControlTables.h"
 #include "panel/FrontPanelWindow.h"
 #include "panel/PanelPainter.h"
@@ -32,8 +29,6 @@
 #include "state/MenuStore.h"
 #include "state/RadioState.h"
 #include "state/StateMirror.h"
-#include "support/QtWait.h"
-#include "support/TempDir.h"
 #include "widgets/ColouredControls.h"
 #include "windows/UtilityDialogs.h"
 #include "windows/equaliser/EqualiserGraph.h"
@@ -45,103 +40,20 @@
 namespace zep {
 namespace {
 
-// A menu command's text without its mnemonic mark and the "…" of a command that opens a window.
-std::string plainText(const QAction* a) {
-    return a->text().remove(QLatin1Char('&')).remove(QChar(0x2026)).toStdString();
-}
-
-bool runUntil(const std::function<bool()>& done, int ms = 15000) {
-    return test::waitUntil(done, ms);
-}
-void settle(int ms) {
-    test::runEvents(ms);
-}
-
-QPoint centreOf(int32_t id) {
-    const HitRect* r = controlRect(id);
-    return {(r->left + r->right) / 2, (r->top + r->bottom) / 2};
-}
+using test::centreOf;
+using test::plainText;
+using test::runUntil;
+using test::settle;
 
 // The program's window, offscreen, on the simulated transceiver; every test clicks, drags and
 // turns the wheel on the canvas and checks the commands the transceiver receives.
-class PanelE2eControls : public ::testing::Test {
+class PanelE2eControls : public test::SimulatedPanelTest {
   protected:
-    void SetUp() override {
-        cwd_ = std::make_unique<test::CurrentDirGuard>(dir_.path());
-        dir_.write("CommoFiles/CommSetting.csv", "1,38400,0\n");
-        sim::SimOptions quiet;
-        quiet.liveMotion = false;
-        quiet.optionId = optionId_;
-        radio_ = std::make_unique<sim::SimulatedTransceiver>(quiet);
-        ASSERT_TRUE(radio_->start());
-        setLinkState(LinkState::NoLink);
-        PanelOptions options;
-        options.link.portPath = radio_->devicePath();
-        panel_ = std::make_unique<FrontPanelWindow>(options);
-        panel_->setErrorPresenter([this](const char* text) { errors_.push_back(text); });
-        panel_->setMessagePresenter([this](int id) { messages_.push_back(id); });
-        panel_->startUp();
-        panel_->show();
-    }
-    void TearDown() override {
-        if (panel_) panel_->shutDown();
-        panel_.reset();
-        if (radio_) radio_->stop();
-        threads().clear();
-    }
-
-    QWidget* view() { return panel_->view(); }
-
-    // Frames the radio received since the last call.
-    std::vector<std::string> takeReceived() {
-        std::vector<std::string> r = radio_->received();
-        radio_->clearReceived();
-        return r;
-    }
-    // Waits until the radio received `frame`; the frames that came meanwhile are dropped.
-    bool received(const std::string& frame) {
-        std::vector<std::string> seen;
-        const bool ok = runUntil([&] {
-            for (const std::string& f : takeReceived())
-                seen.push_back(f);
-            return std::find(seen.begin(), seen.end(), frame) != seen.end();
-        });
-        if (!ok) {
-            std::string all;
-            for (const std::string& f : seen)
-                all += f + " ";
-            ADD_FAILURE() << "never received " << frame << "; got: " << all;
-        }
-        return ok;
-    }
-
-    void click(int32_t id) { clickAt(centreOf(id)); }
-    void clickAt(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(view(), button, {}, at);
-        QTest::mouseRelease(view(), button, {}, at);
-    }
     void wheelAt(QPoint at, int delta) {
         QWheelEvent e(QPointF(at), QPointF(view()->mapToGlobal(at)), QPoint(), QPoint(0, delta),
                       Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(view(), &e);
     }
-
-    void connect() {
-        radio_->clearReceived();
-        click(control::kCom);
-        ASSERT_TRUE(runUntil([] { return linkState() == LinkState::Running; }, 30000));
-        // The start-up read walk has finished when the link runs; let the last answers in.
-        settle(300);
-        takeReceived();
-    }
-
-    int optionId_ = 0;  // the radio's extended identity; 0: none told
-    test::TempDir dir_;
-    std::unique_ptr<test::CurrentDirGuard> cwd_;
-    std::unique_ptr<sim::SimulatedTransceiver> radio_;
-    std::unique_ptr<FrontPanelWindow> panel_;
-    std::vector<std::string> errors_;
-    std::vector<int> messages_;
 };
 
 TEST_F(PanelE2eControls, ComKeyConnectsAndClosesTheConnectingBox) {
@@ -155,11 +67,7 @@ TEST_F(PanelE2eControls, ComKeyConnectsAndClosesTheConnectingBox) {
 }
 
 TEST_F(PanelE2eControls, AZoomedPanelTakesClicksWhereTheyLand) {
-    for (QAction* menu : panel_->menuBar()->actions()) {
-        for (QAction* a : menu->menu()->actions()) {
-            if (plainText(a) == "Zoom 200 %") a->trigger();
-        }
-    }
+    if (QAction* zoom = menuAction("Zoom 200 %")) zoom->trigger();
     ASSERT_EQ(panel_->zoomPercent(), 200);
     EXPECT_EQ(view()->size(), QSize(2048, 670));
     // The COM key's centre, on the larger panel, is the COM key.
@@ -566,14 +474,8 @@ TEST_F(PanelE2eMenuList, CancelAndOkWithoutChangesSendNothingAndOneChangeSendsOn
 
 TEST_F(PanelE2eControls, OpenWindowGreysTheMenuBarAndBlocksTheKeys) {
     connect();
-    QAction* comSelect = nullptr;
-    QAction* exit = nullptr;
-    for (QAction* menu : panel_->menuBar()->actions()) {
-        for (QAction* a : menu->menu()->actions()) {
-            if (plainText(a) == "COM Select") comSelect = a;
-            if (plainText(a) == "Exit") exit = a;
-        }
-    }
+    QAction* comSelect = menuAction("COM Select");
+    QAction* exit = menuAction("Exit");
     ASSERT_NE(comSelect, nullptr);
     ASSERT_NE(exit, nullptr);
     comSelect->trigger();
