@@ -452,11 +452,3 @@ TEST(ColouredControls, ColoursDefaultToBlackOnButtonFaceAndTheLastSettingWins) {
 
 }  // namespace
 }  // namespace zep
-
-// The dialog tests need one application object for the whole program, drawing offscreen.
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
