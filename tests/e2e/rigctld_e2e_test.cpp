@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "share/StationRadio.h"
 #include "sim/SimulatedTransceiver.h"
 #include "support/PortFixture.h"
+#include "support/Rigctl.h"
 #include "support/Wait.h"
 
 namespace zep {
@@ -33,8 +32,7 @@ class RigctldE2eTest : public test::PortFixture {
   protected:
     void SetUp() override {
         PortFixture::SetUp();
-        if (std::system("command -v rigctl > /dev/null 2>&1") != 0)
-            GTEST_SKIP() << "rigctl (libhamlib-utils) is not installed";
+        if (!test::rigctlInstalled()) GTEST_SKIP() << "rigctl (libhamlib-utils) is not installed";
         sim::SimOptions options;
         options.liveMotion = false;
         radio = std::make_unique<sim::SimulatedTransceiver>(options);
@@ -79,20 +77,7 @@ class RigctldE2eTest : public test::PortFixture {
 
     // Runs rigctl with `commands` and returns what it printed on stdout.
     std::string rigctl(const std::string& commands, std::string* errors = nullptr) {
-        const std::string errFile = (dir.path() / "rigctl.err").string();
-        const std::string cmd =
-            "timeout 20 rigctl -m 2 -r 127.0.0.1:" + std::to_string(serverPort()) + " " + commands +
-            " 2>" + errFile;
-        std::string out;
-        if (FILE* p = ::popen(cmd.c_str(), "r")) {
-            char buf[4096];
-            size_t n = 0;
-            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-                out.append(buf, n);
-            ::pclose(p);
-        }
-        if (errors != nullptr) *errors = dir.read("rigctl.err");
-        return out;
+        return test::runRigctl(serverPort(), commands, errors);
     }
     // Sends `lines` straight to the server and returns everything it answers until it closes
     // the connection after the final "q" (bounded by 5 s).

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -16,6 +15,8 @@
 #include <vector>
 
 #include "support/ChildProgram.h"
+#include "support/Rigctl.h"
+#include "support/Ser2Net.h"
 #include "support/TempDir.h"
 #include "support/Wait.h"
 
@@ -25,19 +26,6 @@ namespace {
 // How long the program may take to start its link, and to end after it is asked to.
 constexpr std::chrono::seconds kStartBound{60};
 constexpr std::chrono::seconds kEndBound{30};
-
-// A loopback port that is free now: the system's choice for a socket that is then closed.
-uint16_t freePort() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t size = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &size);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 // The listening TCP sockets of the machine on `port`, as "address:port" in /proc/net/tcp's hex
 // ("0100007F:11B4" is 127.0.0.1:4532).
@@ -63,9 +51,8 @@ std::string listenersOn(uint16_t port) {
 class RigctldProgramE2e : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (std::system("command -v rigctl > /dev/null 2>&1") != 0)
-            GTEST_SKIP() << "rigctl (libhamlib-utils) is not installed";
-        port_ = freePort();
+        if (!test::rigctlInstalled()) GTEST_SKIP() << "rigctl (libhamlib-utils) is not installed";
+        port_ = static_cast<uint16_t>(test::freeLoopbackPort());
         dir_.write("CommoFiles/CommSetting.csv", "1,38400,0\n");
     }
     void run(const std::string& listen) {
@@ -79,19 +66,7 @@ class RigctldProgramE2e : public ::testing::Test {
     std::string printed() const {
         return program_ ? program_->output() + program_->errors() : std::string();
     }
-    std::string rigctl(const std::string& commands) {
-        const std::string cmd = "timeout 20 rigctl -m 2 -r 127.0.0.1:" + std::to_string(port_) +
-                                " " + commands + " 2>/dev/null";
-        std::string out;
-        if (FILE* p = ::popen(cmd.c_str(), "r")) {
-            char buf[1024];
-            size_t n = 0;
-            while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-                out.append(buf, n);
-            ::pclose(p);
-        }
-        return out;
-    }
+    std::string rigctl(const std::string& commands) { return test::runRigctl(port_, commands); }
 
     test::TempDir dir_;
     uint16_t port_ = 0;

@@ -8,8 +8,6 @@
 #include <QMenuBar>
 #include <QTimer>
 
-#include <cstdio>
-#include <cstdlib>
 #include <future>
 #include <string>
 
@@ -19,6 +17,7 @@
 #include "protocol/LinkState.h"
 #include "sim/SimulatedTransceiver.h"
 #include "state/RadioState.h"
+#include "support/Rigctl.h"
 #include "support/TempDir.h"
 
 namespace zep {
@@ -26,17 +25,7 @@ namespace {
 
 // Runs rigctl (Hamlib's network client) with `commands` against port `port`; its stdout.
 std::string rigctl(uint16_t port, const std::string& commands) {
-    const std::string cmd = "timeout 20 rigctl -m 2 -r 127.0.0.1:" + std::to_string(port) + " " +
-                            commands + " 2>/dev/null";
-    std::string out;
-    if (FILE* p = ::popen(cmd.c_str(), "r")) {
-        char buf[1024];
-        size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0)
-            out.append(buf, n);
-        ::pclose(p);
-    }
-    return out;
+    return test::runRigctl(port, commands);
 }
 
 // Keeps the window's events flowing until `done` holds or `ms` pass.
@@ -52,8 +41,7 @@ bool processUntil(QApplication& app, F&& done, int ms) {
 // The program with its window, offscreen, against the simulated transceiver: the Setup menu
 // starts the server and Hamlib's network client tunes the radio through it.
 TEST(PanelE2eSharing, TheSetupMenuSharesTheRadioWithTheNetworkClient) {
-    if (std::system("command -v rigctl > /dev/null 2>&1") != 0)
-        GTEST_SKIP() << "rigctl (libhamlib-utils) is not installed";
+    if (!test::rigctlInstalled()) GTEST_SKIP() << "rigctl (libhamlib-utils) is not installed";
     qputenv("QT_QPA_PLATFORM", "offscreen");
     int argc = 1;
     char name[] = "zep_panel_sharing_tests";
