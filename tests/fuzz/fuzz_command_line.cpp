@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "app/CommandLine.h"
 #include "serial/CommSettingsFile.h"
 
@@ -21,13 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     std::string error;
     const auto cl = zep::parseCommandLine(args, error);
-    if (!cl && error.empty()) {
-        std::fprintf(stderr, "refused without a reason\n");
-        std::abort();
-    }
-    if (cl && cl->baud && !zep::isSupportedBitRate(*cl->baud)) {
-        std::fprintf(stderr, "unsupported bit rate accepted\n");
-        std::abort();
-    }
+    if (!cl && error.empty()) zep::fuzz::fail("command line", "refused without a reason");
+    if (cl && cl->baud && !zep::isSupportedBitRate(*cl->baud))
+        zep::fuzz::fail("command line", "unsupported bit rate accepted");
     return 0;
 }

@@ -4,28 +4,22 @@
 // taken, written back and read again gives the same nine values.
 
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "app/KeyShortcuts.h"
 #include "windows/equaliser/EqualiserRules.h"
 
 namespace {
 
-[[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "file reader broke a promise: %s\n", what);
-    std::abort();
-}
+using zep::fuzz::writeFile;
 
-void writeFile(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+[[noreturn]] void fail(const char* what) {
+    zep::fuzz::fail("file reader broke a promise", what);
 }
 
 std::filesystem::path g_dir;
@@ -33,13 +27,7 @@ std::filesystem::path g_dir;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char dir[] = "/tmp/zep-fuzz-files-XXXXXX";
-    if (mkdtemp(dir) == nullptr) std::abort();
-    g_dir = dir;
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_dir, ec);
-    });
+    g_dir = zep::fuzz::scratchFolder("files");
     return 0;
 }
 

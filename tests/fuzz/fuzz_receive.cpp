@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "platform/WindowLink.h"
 #include "protocol/AnswerAnalyser.h"
 #include "serial/FrameRecogniser.h"
@@ -57,8 +58,7 @@ bool isFrameBody(unsigned c) {
 }
 
 [[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "receive property broken: %s\n", what);
-    std::abort();
+    zep::fuzz::fail("receive property broken", what);
 }
 
 void resetAll() {

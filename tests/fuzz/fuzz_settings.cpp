@@ -4,47 +4,33 @@
 // absolute device path without line breaks for every port number, cells inside the table.
 
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "base/CsvTable.h"
 #include "platform/PortMap.h"
 #include "serial/CommSettingsFile.h"
 
 namespace {
 
+using zep::fuzz::writeFile;
+
 [[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "settings reader broke a promise: %s\n", what);
-    std::abort();
+    zep::fuzz::fail("settings reader broke a promise", what);
 }
-
-void writeFile(const char* path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::filesystem::path g_dir;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // A directory of our own as the current directory: the readers look in ./CommoFiles. It
-    // goes when the run ends.
-    char dir[] = "/tmp/zep-fuzz-settings-XXXXXX";
-    if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
-    g_dir = dir;
-    std::filesystem::create_directory(g_dir / "CommoFiles");
-    std::atexit([] {
-        std::error_code ec;
-        std::filesystem::remove_all(g_dir, ec);
-    });
+    // A folder of our own as the current directory: the readers look in ./CommoFiles.
+    const auto dir = zep::fuzz::scratchFolder("settings");
+    if (chdir(dir.c_str()) != 0) std::abort();
+    std::filesystem::create_directory(dir / "CommoFiles");
     return 0;
 }
 
