@@ -38,6 +38,7 @@
 #include "sim/SimulatedTransceiver.h"
 #include "state/RadioState.h"
 #include "state/StateMirror.h"
+#include "support/Loopback.h"
 
 namespace zep {
 namespace {
@@ -77,16 +78,14 @@ BENCHMARK(BM_DumpState);
 class Client {
   public:
     explicit Client(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ok_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        fd_ = test::connectLoopback(port);
+        ok_ = fd_ >= 0;
         int one = 1;
         ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
     }
-    ~Client() { ::close(fd_); }
+    ~Client() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     bool ok() const { return ok_; }
     bool send(const std::string& s) {
         return ::send(fd_, s.data(), s.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(s.size());
@@ -160,12 +159,7 @@ class Station {
         options.liveMotion = false;
         radio = std::make_unique<sim::SimulatedTransceiver>(options);
         if (!radio->start()) return false;
-        window_.setHandlers(
-            [this](const Message& m) -> intptr_t {
-                core_.handleWindowMessage(m);
-                return 0;
-            },
-            [this](uint32_t id) { core_.onTimer(id); });
+        serveHeadlessWindow(window_, core_);
         window_.start();
         setMainWindow(&window_);
         LinkOptions link;

@@ -144,12 +144,7 @@ int runHeadless(const zep::CommandLine& cl) {
     });
 
     zep::HeadlessWindow window;
-    window.setHandlers(
-        [&core](const zep::Message& m) -> intptr_t {
-            core.handleWindowMessage(m);
-            return 0;
-        },
-        [&core](uint32_t id) { core.onTimer(id); });
+    zep::serveHeadlessWindow(window, core);
     window.start();
     zep::setMainWindow(&window);
 

@@ -8,6 +8,7 @@
 #include "base/StringTable.h"
 #include "base/ThreadRegistry.h"
 #include "platform/Clock.h"
+#include "platform/HeadlessWindow.h"
 #include "platform/PortMap.h"
 #include "platform/WindowLink.h"
 #include "protocol/AnswerAnalyser.h"
@@ -137,6 +138,15 @@ bool LinkCore::handleWindowMessage(const Message& m) {
     }
     flags::messageBoxBusy.store(false);
     return true;
+}
+
+void serveHeadlessWindow(HeadlessWindow& window, LinkCore& core) {
+    window.setHandlers(
+        [&core](const Message& m) -> intptr_t {
+            core.handleWindowMessage(m);
+            return 0;
+        },
+        [&core](uint32_t id) { core.onTimer(id); });
 }
 
 }  // namespace zep

@@ -11,6 +11,8 @@
 
 namespace zep {
 
+class HeadlessWindow;
+
 // Options of one run that bend the stored settings without changing them.
 struct LinkOptions {
     std::optional<std::string> portPath;  // device for the current COM number, this run only
@@ -46,5 +48,9 @@ class LinkCore {
     std::optional<int32_t> runBitRate_;
     bool settingsProblemShown_ = false;  // the unreadable settings file needs no second box
 };
+
+// Makes `core` the window half of the headless window: its messages and timer expiries go to
+// the core on the window thread. Call before window.start().
+void serveHeadlessWindow(HeadlessWindow& window, LinkCore& core);
 
 }  // namespace zep

@@ -25,12 +25,7 @@ class LinkCoreTest : public test::PortFixture {
     void SetUp() override {
         PortFixture::SetUp();
         setClock(&clock);
-        window_.setHandlers(
-            [this](const Message& m) -> intptr_t {
-                core.handleWindowMessage(m);
-                return 0;
-            },
-            [this](uint32_t id) { core.onTimer(id); });
+        serveHeadlessWindow(window_, core);
         window_.start();
         setMainWindow(&window_);
         flags::menuReady = false;

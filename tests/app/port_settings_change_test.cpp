@@ -14,6 +14,7 @@
 #include "base/Flags.h"
 #include "base/Messages.h"
 #include "platform/Clock.h"
+#include "support/Loopback.h"
 #include "support/PortFixture.h"
 #include "support/Ser2Net.h"
 

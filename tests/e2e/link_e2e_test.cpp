@@ -44,12 +44,7 @@ class LinkE2eTest : public test::PortFixture {
             std::lock_guard lock(mutex_);
             states_.push_back(s);
         });
-        window_.setHandlers(
-            [this](const Message& m) -> intptr_t {
-                core_.handleWindowMessage(m);
-                return 0;
-            },
-            [this](uint32_t id) { core_.onTimer(id); });
+        serveHeadlessWindow(window_, core_);
         window_.start();
         setMainWindow(&window_);
         window_.invoke([this, link] { core_.startUp(link); });

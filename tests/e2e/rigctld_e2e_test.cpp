@@ -19,6 +19,7 @@
 #include "share/RigctldServer.h"
 #include "share/StationRadio.h"
 #include "sim/SimulatedTransceiver.h"
+#include "support/Loopback.h"
 #include "support/PortFixture.h"
 #include "support/Rigctl.h"
 #include "support/Wait.h"
@@ -40,12 +41,7 @@ class RigctldE2eTest : public test::PortFixture {
         portMap().overrideForRun(1, radio->devicePath());
         flags::menuReady = false;
         setLinkState(LinkState::NoLink);
-        window_.setHandlers(
-            [this](const Message& m) -> intptr_t {
-                core_.handleWindowMessage(m);
-                return 0;
-            },
-            [this](uint32_t id) { core_.onTimer(id); });
+        serveHeadlessWindow(window_, core_);
         window_.start();
         setMainWindow(&window_);
         window_.invoke([this] { core_.startUp({}); });
@@ -82,13 +78,9 @@ class RigctldE2eTest : public test::PortFixture {
     // Sends `lines` straight to the server and returns everything it answers until it closes
     // the connection after the final "q" (bounded by 5 s).
     std::string direct(const std::string& lines) {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(serverPort());
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const int fd = test::connectLoopback(serverPort());
         std::string got;
-        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        if (fd >= 0) {
             const std::string all = lines + "q\n";
             if (::send(fd, all.data(), all.size(), MSG_NOSIGNAL) ==
                 static_cast<ssize_t>(all.size())) {
@@ -98,8 +90,8 @@ class RigctldE2eTest : public test::PortFixture {
                 while (::poll(&p, 1, 5000) == 1 && (n = ::recv(fd, buf, sizeof buf, 0)) > 0)
                     got.append(buf, static_cast<size_t>(n));
             }
+            ::close(fd);
         }
-        ::close(fd);
         return got;
     }
     // The radio's field reaches `value`.
@@ -187,12 +179,8 @@ TEST_F(RigctldE2eTest, TransmitIsKeyedWhileTheClientStaysAndUnkeyedWhenItLeaves)
     EXPECT_TRUE(radioHas("tx", 0));
 
     // A client that stays connected keeps the transmitter on until it says otherwise.
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(serverPort());
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    const int fd = test::connectLoopback(serverPort());
+    ASSERT_GE(fd, 0);
     ASSERT_EQ(::send(fd, "T 1\n", 4, MSG_NOSIGNAL), 4);
     EXPECT_TRUE(radioHas("tx", 1));
     clientReads("t", "1\n");

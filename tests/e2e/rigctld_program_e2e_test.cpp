@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "support/ChildProgram.h"
+#include "support/Loopback.h"
 #include "support/Rigctl.h"
 #include "support/Ser2Net.h"
 #include "support/TempDir.h"
@@ -94,10 +95,7 @@ TEST_F(RigctldProgramE2e, ServesTheNetworkClientOnLoopbackAndEndsCleanly) {
 
 TEST_F(RigctldProgramE2e, APortThatCannotBeListenedOnEndsTheRunWithAReason) {
     const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port_);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in addr = test::loopbackAddress(port_);
     ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
     ASSERT_EQ(::listen(holder, 1), 0);
     run("127.0.0.1:" + std::to_string(port_));

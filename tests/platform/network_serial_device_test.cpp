@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/NetworkPort.h"
+#include "support/Loopback.h"
 #include "support/Pty.h"
 #include "support/Ser2Net.h"
 #include "support/Wait.h"
@@ -51,9 +52,7 @@ class FakePeer {
   public:
     explicit FakePeer(std::function<void(int)> talk) {
         listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        sockaddr_in a = test::loopbackAddress(0);
         socklen_t len = sizeof a;
         bind(listener_, reinterpret_cast<sockaddr*>(&a), sizeof a);
         listen(listener_, 1);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "share/RecordingRadio.h"
+#include "support/Loopback.h"
 #include "support/Wait.h"
 
 namespace zep {
@@ -23,12 +24,8 @@ namespace {
 class Client {
   public:
     explicit Client(uint16_t port) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_port = htons(port);
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        fd_ = test::connectLoopback(port);
+        connected_ = fd_ >= 0;
     }
     ~Client() {
         if (fd_ >= 0) ::close(fd_);

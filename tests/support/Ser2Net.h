@@ -53,7 +53,4 @@ inline void PrintTo(Ser2Net::Accepter accepter, std::ostream* out) {
     *out << (accepter == Ser2Net::Accepter::Rfc2217 ? "rfc2217" : "tcp");
 }
 
-// A TCP port on 127.0.0.1 that nothing listens on at the moment of asking.
-int freeLoopbackPort();
-
 }  // namespace zep::test
