@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "PanelSimFixture.h"
+#include "SimulatedPanelTest.h"
 #include "panel/FrontPanelWindow.h"
 #include "state/RadioState.h"
 #include "windows/cw/CwWindow.h"

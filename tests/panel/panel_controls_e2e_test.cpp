@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "PanelSimFixture.h"
+#include "SimulatedPanelTest.h"
 #include "SkinResources.h"
 #include "panel/ControlTables.h"
 #include "panel/FrontPanelWindow.h"
