@@ -270,7 +270,8 @@ TEST_F(LinkE2eTest, LongHangUpIsRetriedUntilTheDeviceComesBackOnTheSamePath) {
     // identity check and the walks ran once the radio answered.
     EXPECT_GE(countReceived("AI1;"), 1u);
     EXPECT_GE(countReceived("ID;"), 1u);
-    EXPECT_GE(countReceived("EX149;"), 1u);
+    // "running" is set as the walk's last read is queued; the read itself follows.
+    EXPECT_TRUE(test::waitFor([&] { return countReceived("EX149;") >= 1; }));
     EXPECT_EQ(radioState().fa.get(), 18100000);
     // The poll's writes that found the device gone showed their box; the retries show none.
     EXPECT_EQ(shown().size(), boxesAtLoss) << ::testing::PrintToString(shown());

@@ -72,13 +72,27 @@ TEST_F(StateDumpE2e, WrittenOnRequestAndAtExitWithTheTransceiversValues) {
     ASSERT_TRUE(program_->waitForLine("link: running", std::chrono::seconds(60)))
         << program_->output() << program_->errors();
 
-    program_->signal(SIGUSR1);
-    const Json running = waitForDump();
-    expectComplete(running);
-    EXPECT_EQ(running["link"], "running");
     // The built-in transceiver starts from the simulator's own state; the values that do not
     // move on their own must be the same.
     const sim::RadioModel model(251, 0);
+    const auto menuRead = [&model](const Json& doc) {
+        if (!doc.is_object() || !doc.contains("menu") ||
+            doc["menu"].size() != static_cast<size_t>(kMenuItemCount))
+            return false;
+        for (int n = 1; n <= kMenuItemCount; ++n)
+            if (doc["menu"][n - 1] != model.menuValue(n)) return false;
+        return true;
+    };
+    // "running" is printed as the menu walk's last read goes out; its answer follows.
+    Json running;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+        std::filesystem::remove(dumpPath_);
+        program_->signal(SIGUSR1);
+        running = waitForDump();
+    } while (!menuRead(running) && std::chrono::steady_clock::now() < until);
+    expectComplete(running);
+    EXPECT_EQ(running["link"], "running");
     for (const char* name : {"fb", "pa", "an_p2", "bg", "co_level", "ks", "id"})
         EXPECT_EQ(running[name], *model.field(name)) << name;
     EXPECT_EQ(running["md"], Json::array({*model.field("md[0]"), *model.field("md[1]")}));
