@@ -1,5 +1,6 @@
-// Writes what the fuzz targets start from: the dictionary of the catalogue's codes, and seed
-// inputs made of the simulated transceiver's answers to every read of the start-up walks.
+// Writes what the fuzz targets start from: the dictionary of the catalogue's codes and of the
+// sharing protocol's words, and seed inputs made of the simulated transceiver's answers to every
+// read of the start-up walks.
 //
 //   make_fuzz_inputs DICT_FILE CORPUS_DIR
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "share/RigCapabilities.h"
 #include "sim/RadioModel.h"
 #include "state/Catalogue.h"
 #include "state/MenuDefinitions.h"
@@ -48,6 +50,26 @@ int main(int argc, char** argv) {
     for (const auto& code : codes)
         dict += "\"" + code + "\"\n";
     dict += "\";\"\n\"?;\"\n\"ORVN\"\n\"\\xFF\"\n";
+    // The sharing protocol: command letters and long names, and the names its arguments take.
+    std::set<std::string> words = {"+", "|", ",", "\n", "VFOA", "VFOB", "currVFO", "Main", "Sub"};
+    for (const auto& c : zep::kRigCommands) {
+        if (c.shortName != '\0') words.insert(std::string(1, c.shortName) + " ");
+        words.insert(std::string("\\") + c.longName);
+    }
+    for (const auto& m : zep::kRigModes)
+        words.insert(m.name);
+    for (const auto& n : zep::kLevelNames)
+        words.insert(n.name);
+    for (const auto& n : zep::kFuncNames)
+        words.insert(n.name);
+    for (const auto& w : words) {
+        dict += '"';
+        for (char c : w) {
+            if (c == '\\' || c == '"') dict += '\\';
+            dict += c == '\n' ? std::string("\\x0A") : std::string(1, c);
+        }
+        dict += "\"\n";
+    }
     writeFile(argv[1], dict);
 
     const std::filesystem::path corpus = argv[2];
