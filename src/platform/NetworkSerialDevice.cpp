@@ -322,6 +322,34 @@ long NetworkSerialDevice::write(const char* data, size_t length, int timeoutMs) 
     }
 }
 
+void NetworkSerialDevice::release() {
+    std::lock_guard lock(mutex_);
+    flush();
+    if (!lost_) {
+        // The far end serves one connection at a time and takes a new one only once it has
+        // finished with this one: this end stops sending and waits (briefly) for it to close.
+        ::shutdown(socket_, SHUT_WR);
+        const Deadline deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kReleaseWaitMs);
+        for (;;) {
+            char chunk[512];
+            const ssize_t n = recv(socket_, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (n == 0) break;
+            const bool empty = n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
+            if (n < 0 && errno != EINTR && !empty) break;
+            // Bounded even while the far end keeps sending.
+            const int left = msLeft(deadline);
+            if (left == 0) break;
+            if (empty) {
+                pollfd p{socket_, POLLIN, 0};
+                poll(&p, 1, left);
+            }
+        }
+    }
+    ::shutdown(socket_, SHUT_RDWR);
+    fail("the port was closed");
+}
+
 std::optional<uint32_t> NetworkSerialDevice::reportedBitRate() {
     std::lock_guard lock(mutex_);
     pump();

@@ -26,6 +26,8 @@ class NetworkSerialDevice final : public SerialDevice {
   public:
     // Connecting, the name lookup and the telnet handshake together take at most this long.
     static constexpr int kConnectTimeoutMs = 3000;
+    // How long release() waits for the far end to end the connection.
+    static constexpr int kReleaseWaitMs = 500;
     // The two buffers; the input side stops reading the socket when full, the output side
     // makes writers wait.
     static constexpr size_t kInputLimit = 64 * 1024;
@@ -44,6 +46,7 @@ class NetworkSerialDevice final : public SerialDevice {
     bool setRts(bool raised) override;
     long readAvailable(char* buffer, size_t max) override;
     long write(const char* data, size_t length, int timeoutMs) override;
+    void release() override;
     int fd() const override { return socket_; }
 
     // The bit rate the server last said it set; empty before its first answer or on tcp://.

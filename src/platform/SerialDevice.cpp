@@ -10,6 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -55,11 +56,13 @@ class TtyDevice final : public SerialDevice {
     bool setRts(bool raised) override;
     long readAvailable(char* buffer, size_t max) override;
     long write(const char* data, size_t length, int timeoutMs) override;
+    void release() override;
     int fd() const override { return fd_; }
 
   private:
     int fd_ = -1;
     bool isTty_ = false;
+    std::atomic<bool> released_{false};
     std::mutex countMutex_;
     bool haveCounts_ = false;
     int lastFrame_ = 0, lastOverrun_ = 0, lastParity_ = 0, lastBrk_ = 0, lastBufOverrun_ = 0;
@@ -71,7 +74,8 @@ TtyDevice::TtyDevice(int fd, std::string path) : SerialDevice(std::move(path)), 
 
 TtyDevice::~TtyDevice() {
     if (fd_ >= 0) {
-        if (isTty_) ioctl(fd_, TIOCNXCL);
+        // After release() the exclusive flag may belong to a newer open of the same device.
+        if (isTty_ && !released_.load()) ioctl(fd_, TIOCNXCL);
         ::close(fd_);
     }
 }
@@ -202,6 +206,12 @@ long TtyDevice::write(const char* data, size_t length, int timeoutMs) {
         if (r > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) return -1;
     }
     return static_cast<long>(done);
+}
+
+void TtyDevice::release() {
+    if (released_.exchange(true)) return;
+    flock(fd_, LOCK_UN);
+    if (isTty_) ioctl(fd_, TIOCNXCL);
 }
 
 }  // namespace

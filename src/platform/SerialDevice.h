@@ -59,6 +59,10 @@ class SerialDevice {
     // Writes all `length` bytes, waiting at most `timeoutMs` for room. Returns the bytes
     // written: fewer than `length` on time-out, -1 when the device is gone.
     virtual long write(const char* data, size_t length, int timeoutMs) = 0;
+    // Gives the device up so that it can be opened again at once, while another thread may
+    // still hold this object: the exclusive claim ends, and a network connection is shut down
+    // after what is queued went out (the far end takes one connection at a time).
+    virtual void release() = 0;
 
     const std::string& path() const { return path_; }
     // The descriptor to wait on for incoming bytes. A network device may already hold bytes it

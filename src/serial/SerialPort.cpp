@@ -125,8 +125,12 @@ bool SerialPort::close() {
         dev = std::move(s.device);
         s.open = false;
     }
-    // The descriptor closes when the last user lets go of it.
-    if (dev) dev->relax();
+    // The descriptor closes when the last user lets go of it; the device is free for a new open
+    // at once.
+    if (dev) {
+        dev->relax();
+        dev->release();
+    }
     return true;
 }
 

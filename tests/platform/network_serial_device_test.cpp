@@ -349,5 +349,28 @@ TEST(NetworkSerialDevice, LineStateReportsBecomeTheErrorWordUntilRead) {
     EXPECT_EQ(dev->checkStatus().errors, 0u);
 }
 
+// Closing the port releases the device while the receiver may still hold it: the connection
+// ends within a bounded time whether the far end goes quiet or keeps on sending.
+TEST(NetworkSerialDevice, ReleaseEndsTheConnectionAgainstAnyFarEnd) {
+    for (const bool streams : {false, true}) {
+        SCOPED_TRACE(streams ? "streams" : "silent");
+        FakePeer peer([streams](int fd) {
+            sendAll(fd, "\xff\xfd\x2c");  // DO COM-PORT-OPTION
+            const std::string answer = "FA00700000;";
+            while (streams && send(fd, answer.data(), answer.size(), MSG_NOSIGNAL) > 0) {
+            }
+        });
+        std::shared_ptr<SerialDevice> dev = NetworkSerialDevice::open(peer.url(), nullptr, 2000);
+        ASSERT_NE(dev, nullptr);
+        const auto held = dev;  // the receiver's reference
+        dev->release();
+        EXPECT_TRUE(held->checkStatus().lost);
+        char buf[64];
+        while (held->readAvailable(buf, sizeof buf) > 0) {
+        }
+        EXPECT_EQ(held->readAvailable(buf, sizeof buf), -1);
+    }
+}
+
 }  // namespace
 }  // namespace zep

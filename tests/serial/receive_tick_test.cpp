@@ -143,5 +143,21 @@ TEST_F(ReceiverThreadTest, APortOpenedLaterIsWaitedOn) {
     EXPECT_EQ(frames(), std::vector<std::string>{"XT1"});
 }
 
+// Reconnecting closes and opens the same device at once (a link retry, a new bit rate) while the
+// receiver is waiting on the descriptor it took before the close.
+TEST_F(ReceiverThreadTest, TheSameDeviceReopensAtOnceWhileTheReceiverWaits) {
+    for (int round = 0; round < 5; ++round) {
+        pty.write("RT1;");
+        ASSERT_TRUE(announced(static_cast<size_t>(round) + 1));
+        ASSERT_TRUE(SerialPort().close());
+        ASSERT_TRUE(SerialPort().open())
+            << "round " << round << ": " << SerialPort().lastOpenError();
+        ASSERT_EQ(pty.read(4), "AI0;");
+    }
+    pty.write("XT1;");
+    ASSERT_TRUE(announced(6));
+    EXPECT_EQ(frames().back(), "XT1");
+}
+
 }  // namespace
 }  // namespace zep

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/ThreadRegistry.h"
 #include "serial/SerialPort.h"
 #include "serial/SerialReceiver.h"
 #include "support/PortFixture.h"
@@ -75,6 +76,25 @@ TEST_F(RemotePortTest, AnswersWithJunkBytesAreFramedAsOnTheLocalLine) {
         SCOPED_TRACE(static_cast<int>(via));
         openVia(via);
         EXPECT_EQ(frameAtOnce(stream), expected);
+        closePort();
+    }
+}
+
+// A reconnect closes and opens the same remote port at once while the receiver thread is still
+// waiting on the old connection; the server takes one connection at a time.
+TEST_F(RemotePortTest, TheSamePortReopensAtOnceWhileTheReceiverWaits) {
+    threads().start(ThreadId::SerialReceiver, std::make_unique<SerialReceiver>());
+    for (Via via : {Via::Rfc2217, Via::RawTcp}) {
+        SCOPED_TRACE(static_cast<int>(via));
+        openVia(via);
+        for (int round = 0; round < 3; ++round) {
+            pty.write("RT1;");
+            ASSERT_TRUE(test::waitFor([] { return receiveQueue().size() > 0; }));
+            test::drainQueue(receiveQueue());
+            ASSERT_TRUE(SerialPort().close());
+            ASSERT_TRUE(SerialPort().open()) << round << ": " << SerialPort().lastOpenError();
+            ASSERT_EQ(pty.read(4), "AI0;") << round;
+        }
         closePort();
     }
 }
