@@ -16,7 +16,10 @@ namespace zep {
 namespace {
 
 struct PortState {
-    std::mutex mutex;  // serialises open and close, guards device and lastError
+    // Serialises open and close. Held while a device is opened, which can take seconds for a
+    // remote port: readers of the device do not take it.
+    std::mutex openMutex;
+    std::mutex mutex;  // guards device and lastError, only briefly
     std::shared_ptr<SerialDevice> device;
     std::string lastError;
     std::atomic<bool> open{false};
@@ -34,6 +37,7 @@ PortState& state() {
 
 void SerialPort::resetToDefaults() {
     PortState& s = state();
+    std::lock_guard openLock(s.openMutex);
     std::lock_guard lock(s.mutex);
     s.device.reset();
     s.open = false;
@@ -80,7 +84,7 @@ bool SerialPort::setBitRate(int32_t b) {
 bool SerialPort::open(bool reportFailure) {
     PortState& s = state();
     if (flags::messageBoxBusy.load()) return false;
-    std::unique_lock lock(s.mutex);
+    std::unique_lock openLock(s.openMutex);
     if (s.open.load()) return false;
 
     const std::string path = portMap().devicePath(s.port);
@@ -99,15 +103,22 @@ bool SerialPort::open(bool reportFailure) {
         }
     }
     if (!dev) {
-        s.lastError = openFailureText(path, errorCode, error, deviceGroupName(path));
-        lock.unlock();
+        const std::string text = openFailureText(path, errorCode, error, deviceGroupName(path));
+        {
+            std::lock_guard lock(s.mutex);
+            s.lastError = text;
+        }
+        openLock.unlock();
         if (reportFailure) postToMainWindow(UM_SHOW_ERROR, 0, 0);
         return false;
     }
-    s.lastError.clear();
-    s.device = dev;
-    s.open = true;
-    lock.unlock();
+    {
+        std::lock_guard lock(s.mutex);
+        s.lastError.clear();
+        s.device = dev;
+        s.open = true;
+    }
+    openLock.unlock();
 
     const char* ai = stateMirror().ai.get() != 0 ? "AI1;" : "AI0;";
     dev->write(ai, 4, commandWriteTimeoutMs(4));
@@ -119,6 +130,7 @@ bool SerialPort::open(bool reportFailure) {
 bool SerialPort::close() {
     PortState& s = state();
     std::shared_ptr<SerialDevice> dev;
+    std::lock_guard openLock(s.openMutex);
     {
         std::lock_guard lock(s.mutex);
         if (!s.open.load()) return false;

@@ -1,9 +1,17 @@
 #include "serial/SerialPort.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
 
 #include "base/Messages.h"
+#include "support/Loopback.h"
 #include "support/PortFixture.h"
 #include "support/Wait.h"
 
@@ -129,6 +137,38 @@ TEST_F(SerialPortTest, ProbeTellsAnOpenableDeviceFromAMissingOne) {
     EXPECT_FALSE(probeSerialDevice("/dev/does-not-exist-zep", 9600));
     ASSERT_TRUE(SerialPort().open());
     EXPECT_FALSE(probeSerialDevice(pty.slavePath(), 9600));  // in use by the port
+}
+
+// Connecting to a remote port can take seconds (a host that does not answer); the answer
+// watchdog on the window thread looks at the line meanwhile and must not wait for it.
+TEST_F(SerialPortTest, LookingAtTheLineDoesNotWaitForAnOpenInProgress) {
+    // A server that accepts the connection and then says nothing until the test is done.
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address = test::loopbackAddress(0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    portMap().overrideForRun(1, "rfc2217://127.0.0.1:" + std::to_string(ntohs(address.sin_port)));
+
+    std::atomic<bool> openEnded{false};
+    std::thread opener([&] {
+        SerialPort().open(false);
+        openEnded = true;
+    });
+    pollfd p{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&p, 1, 5000), 1);
+    const int connection = accept(listener, nullptr, nullptr);
+    // The open now waits for the telnet handshake that does not come.
+    const LineStatus status = SerialPort().checkStatus();
+    EXPECT_FALSE(openEnded.load()) << "the status check waited for the open";
+    EXPECT_FALSE(status.lost);
+    EXPECT_EQ(SerialPort().device(), nullptr);
+    ::close(connection);
+    opener.join();
+    ::close(listener);
+    EXPECT_FALSE(SerialPort().isOpen());
 }
 
 }  // namespace
