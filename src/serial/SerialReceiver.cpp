@@ -98,6 +98,10 @@ size_t SerialReceiver::readAndFrame() {
     size_t got = 0;
     moreWaiting_ = false;
     if (device && status.inQueue > 0) {
+        if (heldFrom_.lock() != device) {
+            if (framer_.count() > 0) framer_.reset();
+            heldFrom_ = device;
+        }
         const size_t want = std::min<size_t>(status.inQueue, framer_.freeSpace());
         const long n = device->readAvailable(reinterpret_cast<char*>(framer_.tail()), want);
         if (n < 0) {

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 
 #include "platform/MessageThread.h"
+#include "platform/SerialDevice.h"
 #include "serial/FrameRecogniser.h"
 
 namespace zep {
@@ -37,6 +39,9 @@ class SerialReceiver final : public MessageThread {
     std::atomic<uint64_t> wakeUps_{0};
     bool quietDevice_ = false;  // the device woke the thread without bytes: not waited on
     bool moreWaiting_ = false;  // the last read left bytes the device had already taken in
+    // The device the held bytes came from: an incomplete frame from a closed device is dropped
+    // rather than completed by the bytes of the next one.
+    std::weak_ptr<SerialDevice> heldFrom_;
 };
 
 // RTS thresholds of the receive buffer: raise at or below the low mark, lower at the high mark.

@@ -89,6 +89,24 @@ TEST_F(ReceiveTickTest, HangUpClosesThePortButHeldBytesAreStillFramed) {
     EXPECT_EQ(frames(), (std::vector<std::string>{"RT1", "XT1"}));
 }
 
+// A frame cut short by a hang-up is not finished by the first bytes of the next connection.
+TEST_F(ReceiveTickTest, AFrameCutByAHangUpIsNotJoinedToTheNextConnection) {
+    arrive("FA00714");
+    receiver.readAndFrame();
+    pty.hangUp();
+    receiver.readAndFrame();
+    ASSERT_FALSE(SerialPort().isOpen());
+    test::Pty second;
+    portMap().overrideForRun(1, second.slavePath());
+    ASSERT_TRUE(SerialPort().open());
+    ASSERT_EQ(second.read(4), "AI0;");
+    const uint32_t before = SerialPort().checkStatus().inQueue;
+    second.write("AI1;");
+    ASSERT_TRUE(test::waitFor([&] { return SerialPort().checkStatus().inQueue >= before + 4; }));
+    receiver.readAndFrame();
+    EXPECT_EQ(frames(), std::vector<std::string>{"AI1"});
+}
+
 TEST_F(ReceiveTickTest, ClosedPortReadsNothing) {
     arrive("RT1;");
     SerialPort().close();
