@@ -66,6 +66,12 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
 
     void onRead(asio::error_code ec, size_t n) {
         if (closed_) return;
+        if (ec == asio::error::eof) {
+            // The client sends nothing more; the answers it asked for still go out first.
+            quitting_ = true;
+            if (!writing_) close();
+            return;
+        }
         if (ec) {
             close();
             return;

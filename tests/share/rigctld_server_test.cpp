@@ -43,6 +43,8 @@ class Client {
         }
         return true;
     }
+    // Tells the server this client sends nothing more, as `printf ... | nc -N` does.
+    void finishSending() { ::shutdown(fd_, SHUT_WR); }
     // Sends what the socket takes without waiting; false once the peer is gone.
     bool sendSome(const std::string& bytes) {
         return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0 ||
@@ -136,6 +138,28 @@ TEST_F(RigctldServerTest, QuitClosesAfterTheEarlierAnswersWentOut) {
     expected += "14074000\n";
     EXPECT_EQ(c.read(expected.size() + 100), expected);
     EXPECT_TRUE(c.closedByPeer());
+}
+
+// A client that sends its commands and then closes its sending side still gets every answer.
+TEST_F(RigctldServerTest, AClientThatStopsSendingStillGetsAllItsAnswers) {
+    start();
+    const std::string dump = RigctldInterpreter(radio, false).answer("\\dump_state");
+    for (const int count : {1, 3, 200}) {
+        Client c(port);
+        std::string lines;
+        std::string expected;
+        for (int i = 0; i < count; ++i) {
+            lines += "\\dump_state\nf\n";
+            expected += dump + "14074000\n";
+        }
+        c.send(lines);
+        c.finishSending();
+        const std::string got = c.read(expected.size() + 100);
+        EXPECT_EQ(got.size(), expected.size()) << count << " pairs";
+        EXPECT_TRUE(got == expected) << count << " pairs";
+        EXPECT_TRUE(c.closedByPeer()) << count << " pairs";
+    }
+    EXPECT_TRUE(test::waitFor([&] { return server->clientCount() == 0; }));
 }
 
 // Bad input ends in a clear error or a closed connection, sends nothing to the radio, and
