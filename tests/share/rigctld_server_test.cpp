@@ -305,6 +305,40 @@ TEST_F(RigctldServerTest, RawCommandsWaitForTheRadiosReplyBeforeTheNextLine) {
     EXPECT_FALSE(radio.listened());
 }
 
+// Keying through a raw command counts as keying: the client that leaves keyed is unkeyed.
+TEST_F(RigctldServerTest, AClientThatKeyedWithARawCommandAndWentAwayIsUnkeyed) {
+    RigctldOptions options;
+    options.raw = true;
+    options.rawAnswerWait = std::chrono::milliseconds(50);
+    start(options);
+    struct Case {
+        const char* lines;
+        std::vector<std::string> frames;  // what reaches the radio, the leave included
+    };
+    const std::vector<Case> cases = {
+        {"w TX1;\n", {"TX1;", "TX0;"}},         {"w TX2;\n", {"TX2;", "TX0;"}},
+        {"w TX1;\nw TX0;\n", {"TX1;", "TX0;"}}, {"w TX1;\nT 0\n", {"TX1;", "TX0;"}},
+        {"T 1\nw TX0;\n", {"TX1;", "TX0;"}},
+    };
+    for (const Case& c : cases) {
+        radio.clear();
+        {
+            Client client(port);
+            const std::string lines = c.lines;
+            const size_t count = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+            const std::string answer = client.ask(lines, 7 * count);
+            EXPECT_EQ(answer, [&] {
+                std::string all;
+                for (size_t i = 0; i < count; ++i)
+                    all += "RPRT 0\n";
+                return all;
+            }()) << c.lines;
+        }
+        ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 0; }));
+        EXPECT_EQ(radio.frames(), c.frames) << c.lines;
+    }
+}
+
 TEST_F(RigctldServerTest, StartSaysWhyItCannotListen) {
     start();
     RigctldOptions taken;
