@@ -272,6 +272,32 @@ TEST_F(RigctldServerTest, AKeyedClientThatFallsSilentIsUnkeyedButStaysConnected)
     EXPECT_EQ(server->clientCount(), 1);
 }
 
+// The send queue that refuses the unkey (full for the moment) does not leave the transmitter on:
+// the unkey is tried again until the queue takes it.
+TEST_F(RigctldServerTest, AnUnkeyTheSendQueueRefusesIsTriedAgain) {
+    RigctldOptions options;
+    options.keyedSilence = std::chrono::milliseconds(100);
+    start(options);
+    {
+        Client leaving(port);
+        EXPECT_EQ(leaving.ask("T 1\n", 7), "RPRT 0\n");
+        radio.refuseSends(true);
+    }
+    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 0; }));
+    ASSERT_GE(radio.refused(), 1);
+    radio.refuseSends(false);
+    EXPECT_TRUE(txFramesAre({"TX1;", "TX0;"})) << "the leaving client";
+
+    radio.clear();
+    Client silent(port);
+    EXPECT_EQ(silent.ask("T 1\n", 7), "RPRT 0\n");
+    const int refusedBefore = radio.refused();
+    radio.refuseSends(true);
+    ASSERT_TRUE(test::waitFor([&] { return radio.refused() > refusedBefore; }));
+    radio.refuseSends(false);
+    EXPECT_TRUE(txFramesAre({"TX1;", "TX0;"})) << "the silent client";
+}
+
 TEST_F(RigctldServerTest, StoppingClosesClientsAndUnkeys) {
     start();
     Client keyed(port);
