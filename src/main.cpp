@@ -103,6 +103,8 @@ int runHeadless(const zep::CommandLine& cl) {
 
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
     if (!startSimulator(cl, radio)) return 1;
+    // The settings folder is chosen first: the remembered sharing choice is read from it.
+    const zep::LinkOptions options = linkOptions(cl, radio);
     zep::RadioSharing sharing(cl.rigctldRaw);
     if (!startSharing(cl, sharing) && cl.rigctld) {
         if (radio) radio->stop();
@@ -148,7 +150,6 @@ int runHeadless(const zep::CommandLine& cl) {
     window.start();
     zep::setMainWindow(&window);
 
-    const zep::LinkOptions options = linkOptions(cl, radio);
     window.invoke([&] { core.startUp(options); });
     std::printf("link: %s\n", zep::linkStateName(zep::linkState()));
     std::fflush(stdout);

@@ -576,6 +576,8 @@ int RigctldInterpreter::sendRaw(std::string_view f) {
                         f.find(';') == f.size() - 1;
     if (!shaped) return rprt::kInvalid;
     if (!sendFrame(f)) return rprt::kIoError;
+    // A raw transmit switch keys or unkeys as "T" does, so leaving or falling silent unkeys.
+    if (f.size() == 4 && f[0] == 'T' && f[1] == 'X') keyed_ = f[2] != '0';
     const SetCommandRow* set = findSetCommand(f[0], f[1]);
     rawIsSet_ = set != nullptr && static_cast<size_t>(set->length) == f.size();
     rawCode_[0] = f[0];

@@ -17,6 +17,10 @@ namespace {
 constexpr size_t kReadBufferSize = 4096;
 constexpr size_t kMaxLine = 4096;
 constexpr size_t kMaxQueuedAnswers = 64 * 1024;
+// An unkey the send queue refuses (full for the moment) is tried again this often, this many
+// times at most.
+constexpr std::chrono::milliseconds kUnkeyRetryPause{100};
+constexpr int kUnkeyTries = 50;
 
 using asio::ip::tcp;
 
@@ -32,6 +36,7 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
           silence_(socket_.get_executor()),
           writeTimer_(socket_.get_executor()),
           rawTimer_(socket_.get_executor()),
+          unkeyRetry_(socket_.get_executor()),
           interpreter_(radio, options.raw),
           options_(options),
           onClosed_(std::move(onClosed)) {
@@ -44,11 +49,12 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
     void close() {
         if (closed_) return;
         closed_ = true;
-        interpreter_.unkey();
         asio::error_code ignored;
         silence_.cancel();
         writeTimer_.cancel();
         rawTimer_.cancel();
+        unkeyRetry_.cancel();
+        unkeyNowOrSoon(kUnkeyTries);
         socket_.shutdown(tcp::socket::shutdown_both, ignored);
         socket_.close(ignored);
         if (onClosed_) onClosed_(shared_from_this());
@@ -66,6 +72,12 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
 
     void onRead(asio::error_code ec, size_t n) {
         if (closed_) return;
+        if (ec == asio::error::eof) {
+            // The client sends nothing more; the answers it asked for still go out first.
+            quitting_ = true;
+            if (!writing_) close();
+            return;
+        }
         if (ec) {
             close();
             return;
@@ -126,13 +138,25 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
 
     // While this client holds the transmitter keyed, each line it sends restarts the watch.
     void watchKeyedSilence() {
+        unkeyRetry_.cancel();  // the client spoke: what it holds now is its own choice
         if (!interpreter_.keyed()) {
             silence_.cancel();
             return;
         }
         silence_.expires_after(options_.keyedSilence);
         silence_.async_wait([self = shared_from_this()](asio::error_code ec) {
-            if (!ec && !self->closed_) self->interpreter_.unkey();
+            if (!ec && !self->closed_) self->unkeyNowOrSoon(kUnkeyTries);
+        });
+    }
+
+    // Unkeys when this client keyed; an unkey the send queue refuses is tried again shortly, so
+    // the transmitter is not left on by a client that left or fell silent.
+    void unkeyNowOrSoon(int triesLeft) {
+        interpreter_.unkey();
+        if (!interpreter_.keyed() || triesLeft <= 1) return;
+        unkeyRetry_.expires_after(kUnkeyRetryPause);
+        unkeyRetry_.async_wait([self = shared_from_this(), triesLeft](asio::error_code ec) {
+            if (!ec) self->unkeyNowOrSoon(triesLeft - 1);
         });
     }
 
@@ -176,6 +200,7 @@ class RigctldSession : public std::enable_shared_from_this<RigctldSession> {
     asio::steady_timer silence_;
     asio::steady_timer writeTimer_;
     asio::steady_timer rawTimer_;
+    asio::steady_timer unkeyRetry_;
     std::array<char, kReadBufferSize> readBuffer_{};
     std::string line_;
     std::string waitingInput_;  // what came after a raw command that waits for its reply

@@ -93,6 +93,29 @@ TEST_F(RigctldProgramE2e, ServesTheNetworkClientOnLoopbackAndEndsCleanly) {
     EXPECT_EQ(WEXITSTATUS(*status), 0);
 }
 
+// Without --rigctld the remembered choice counts, read from the settings folder of this run.
+TEST_F(RigctldProgramE2e, SharesAsRememberedInTheSettingsFolderTheCommandLineNames) {
+    test::TempDir config;
+    config.write("CommSetting.csv", "1,38400,0\n");
+    const std::string where = "127.0.0.1:" + std::to_string(port_);
+    config.write("ShareSetting.csv", "1," + where + "\n");
+    program_.emplace(ZEP_EXECUTABLE,
+                     std::vector<std::string>{"--headless", "--simulate", "--config-dir",
+                                              config.path().string()},
+                     test::ChildProgram::Options{.workingDir = dir_.path()});
+    ASSERT_TRUE(program_->started()) << program_->startError();
+    EXPECT_TRUE(program_->waitForText("sharing the radio with rigctld clients on " + where,
+                                      kStartBound, test::ChildProgram::Stream::Errors))
+        << printed();
+    char loopback[24];
+    std::snprintf(loopback, sizeof loopback, "0100007F:%04X ", port_);
+    EXPECT_EQ(listenersOn(port_), loopback);
+    const auto status = program_->endWith(SIGTERM, kEndBound);
+    ASSERT_TRUE(status) << "still running";
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+}
+
 TEST_F(RigctldProgramE2e, APortThatCannotBeListenedOnEndsTheRunWithAReason) {
     const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr = test::loopbackAddress(port_);

@@ -29,7 +29,10 @@ class RecordingRadio final : public RadioAccess {
     }
     bool send(std::string_view frame) override {
         std::lock_guard lock(mutex_);
-        if (refuse_) return false;
+        if (refuse_) {
+            ++refused_;
+            return false;
+        }
         frames_.emplace_back(frame);
         return true;
     }
@@ -66,6 +69,11 @@ class RecordingRadio final : public RadioAccess {
         std::lock_guard lock(mutex_);
         refuse_ = refuse;
     }
+    // How many frames the queue refused.
+    int refused() const {
+        std::lock_guard lock(mutex_);
+        return refused_;
+    }
     std::vector<std::string> frames() const {
         std::lock_guard lock(mutex_);
         return frames_;
@@ -80,6 +88,7 @@ class RecordingRadio final : public RadioAccess {
     RigReport report_;
     std::vector<std::string> frames_;
     bool refuse_ = false;
+    int refused_ = 0;
     std::function<void(std::string_view)> listener_;
 };
 

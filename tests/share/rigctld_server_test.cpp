@@ -43,6 +43,8 @@ class Client {
         }
         return true;
     }
+    // Tells the server this client sends nothing more, as `printf ... | nc -N` does.
+    void finishSending() { ::shutdown(fd_, SHUT_WR); }
     // Sends what the socket takes without waiting; false once the peer is gone.
     bool sendSome(const std::string& bytes) {
         return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT) >= 0 ||
@@ -136,6 +138,28 @@ TEST_F(RigctldServerTest, QuitClosesAfterTheEarlierAnswersWentOut) {
     expected += "14074000\n";
     EXPECT_EQ(c.read(expected.size() + 100), expected);
     EXPECT_TRUE(c.closedByPeer());
+}
+
+// A client that sends its commands and then closes its sending side still gets every answer.
+TEST_F(RigctldServerTest, AClientThatStopsSendingStillGetsAllItsAnswers) {
+    start();
+    const std::string dump = RigctldInterpreter(radio, false).answer("\\dump_state");
+    for (const int count : {1, 3, 200}) {
+        Client c(port);
+        std::string lines;
+        std::string expected;
+        for (int i = 0; i < count; ++i) {
+            lines += "\\dump_state\nf\n";
+            expected += dump + "14074000\n";
+        }
+        c.send(lines);
+        c.finishSending();
+        const std::string got = c.read(expected.size() + 100);
+        EXPECT_EQ(got.size(), expected.size()) << count << " pairs";
+        EXPECT_TRUE(got == expected) << count << " pairs";
+        EXPECT_TRUE(c.closedByPeer()) << count << " pairs";
+    }
+    EXPECT_TRUE(test::waitFor([&] { return server->clientCount() == 0; }));
 }
 
 // Bad input ends in a clear error or a closed connection, sends nothing to the radio, and
@@ -248,6 +272,32 @@ TEST_F(RigctldServerTest, AKeyedClientThatFallsSilentIsUnkeyedButStaysConnected)
     EXPECT_EQ(server->clientCount(), 1);
 }
 
+// The send queue that refuses the unkey (full for the moment) does not leave the transmitter on:
+// the unkey is tried again until the queue takes it.
+TEST_F(RigctldServerTest, AnUnkeyTheSendQueueRefusesIsTriedAgain) {
+    RigctldOptions options;
+    options.keyedSilence = std::chrono::milliseconds(100);
+    start(options);
+    {
+        Client leaving(port);
+        EXPECT_EQ(leaving.ask("T 1\n", 7), "RPRT 0\n");
+        radio.refuseSends(true);
+    }
+    ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 0; }));
+    ASSERT_GE(radio.refused(), 1);
+    radio.refuseSends(false);
+    EXPECT_TRUE(txFramesAre({"TX1;", "TX0;"})) << "the leaving client";
+
+    radio.clear();
+    Client silent(port);
+    EXPECT_EQ(silent.ask("T 1\n", 7), "RPRT 0\n");
+    const int refusedBefore = radio.refused();
+    radio.refuseSends(true);
+    ASSERT_TRUE(test::waitFor([&] { return radio.refused() > refusedBefore; }));
+    radio.refuseSends(false);
+    EXPECT_TRUE(txFramesAre({"TX1;", "TX0;"})) << "the silent client";
+}
+
 TEST_F(RigctldServerTest, StoppingClosesClientsAndUnkeys) {
     start();
     Client keyed(port);
@@ -279,6 +329,40 @@ TEST_F(RigctldServerTest, RawCommandsWaitForTheRadiosReplyBeforeTheNextLine) {
     EXPECT_EQ(c.ask("w ID;\ni\n", 16), "RPRT -5\n7074000\n");
     server->stop();
     EXPECT_FALSE(radio.listened());
+}
+
+// Keying through a raw command counts as keying: the client that leaves keyed is unkeyed.
+TEST_F(RigctldServerTest, AClientThatKeyedWithARawCommandAndWentAwayIsUnkeyed) {
+    RigctldOptions options;
+    options.raw = true;
+    options.rawAnswerWait = std::chrono::milliseconds(50);
+    start(options);
+    struct Case {
+        const char* lines;
+        std::vector<std::string> frames;  // what reaches the radio, the leave included
+    };
+    const std::vector<Case> cases = {
+        {"w TX1;\n", {"TX1;", "TX0;"}},         {"w TX2;\n", {"TX2;", "TX0;"}},
+        {"w TX1;\nw TX0;\n", {"TX1;", "TX0;"}}, {"w TX1;\nT 0\n", {"TX1;", "TX0;"}},
+        {"T 1\nw TX0;\n", {"TX1;", "TX0;"}},
+    };
+    for (const Case& c : cases) {
+        radio.clear();
+        {
+            Client client(port);
+            const std::string lines = c.lines;
+            const size_t count = static_cast<size_t>(std::count(lines.begin(), lines.end(), '\n'));
+            const std::string answer = client.ask(lines, 7 * count);
+            EXPECT_EQ(answer, [&] {
+                std::string all;
+                for (size_t i = 0; i < count; ++i)
+                    all += "RPRT 0\n";
+                return all;
+            }()) << c.lines;
+        }
+        ASSERT_TRUE(test::waitFor([&] { return server->clientCount() == 0; }));
+        EXPECT_EQ(radio.frames(), c.frames) << c.lines;
+    }
 }
 
 TEST_F(RigctldServerTest, StartSaysWhyItCannotListen) {
