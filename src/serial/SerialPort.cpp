@@ -128,12 +128,17 @@ bool SerialPort::open(bool reportFailure) {
 }
 
 bool SerialPort::close() {
+    return close(nullptr);
+}
+
+bool SerialPort::close(const SerialDevice* only) {
     PortState& s = state();
     std::shared_ptr<SerialDevice> dev;
     std::lock_guard openLock(s.openMutex);
     {
         std::lock_guard lock(s.mutex);
         if (!s.open.load()) return false;
+        if (only != nullptr && s.device.get() != only) return false;
         dev = std::move(s.device);
         s.open = false;
     }

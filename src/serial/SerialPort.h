@@ -29,6 +29,9 @@ class SerialPort {
     bool open(bool reportFailure = true);
     // Relaxes the line settings and closes the device; false when the port was not open.
     bool close();
+    // Closes the port only while `device` is the open device: a thread that found the device it
+    // holds lost must not close a newer one another thread opened meanwhile.
+    bool close(const SerialDevice* device);
 
     bool isOpen() const;
     int32_t portNumber() const;

@@ -91,7 +91,7 @@ size_t SerialReceiver::readAndFrame() {
     }
     if (device && status.lost) {
         framer_.forgetLength();
-        port.close();
+        port.close(device.get());
         device.reset();
     }
 
@@ -106,7 +106,7 @@ size_t SerialReceiver::readAndFrame() {
         const long n = device->readAvailable(reinterpret_cast<char*>(framer_.tail()), want);
         if (n < 0) {
             framer_.forgetLength();
-            port.close();
+            port.close(device.get());
         } else {
             got = static_cast<size_t>(n);
             moreWaiting_ = got > 0 && status.inQueue > got;

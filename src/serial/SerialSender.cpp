@@ -32,7 +32,7 @@ void SerialSender::sendNext() {
 
     const LineStatus status = device->checkStatus();
     if (status.outQueue >= kOutputQueueLimit || status.lost) {
-        port.close();
+        port.close(device.get());
         return;
     }
     // A single line error drops the command; a combination of errors does not.
@@ -54,7 +54,7 @@ void SerialSender::sendNext() {
     if (length >= 4 && std::memcmp(command, "AI0;", 4) == 0) flags::aiRequested.store(false);
 
     if (device->write(command, static_cast<size_t>(length), commandWriteTimeoutMs(length)) < 0) {
-        port.close();  // the device went away under the write
+        port.close(device.get());  // the device went away under the write
     }
     flags::writtenSinceCheck.store(true);
 }

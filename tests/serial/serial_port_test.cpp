@@ -132,6 +132,23 @@ TEST_F(SerialPortTest, CloseRelaxesTheLineOnce) {
     EXPECT_EQ(port.checkStatus().inQueue, 0u);
 }
 
+// The receiver and sender close the port when the device they hold is lost; by then another
+// thread may have closed it and opened the device again, and that newer open must stay.
+TEST_F(SerialPortTest, ALostOldDeviceDoesNotCloseTheNewerOpen) {
+    SerialPort port;
+    ASSERT_TRUE(port.open());
+    const auto old = port.device();
+    ASSERT_TRUE(port.close());
+    ASSERT_TRUE(port.open());
+    const auto current = port.device();
+    ASSERT_NE(current, old);
+    EXPECT_FALSE(port.close(old.get()));
+    EXPECT_TRUE(port.isOpen());
+    EXPECT_EQ(port.device(), current);
+    EXPECT_TRUE(port.close(current.get()));
+    EXPECT_FALSE(port.isOpen());
+}
+
 TEST_F(SerialPortTest, ProbeTellsAnOpenableDeviceFromAMissingOne) {
     EXPECT_TRUE(probeSerialDevice(pty.slavePath(), 9600));
     EXPECT_FALSE(probeSerialDevice("/dev/does-not-exist-zep", 9600));
