@@ -31,6 +31,16 @@ bool writeAll(int fd, const std::string& content) {
     return true;
 }
 
+// The file a write replaces. A symbolic link is followed, so that a file kept elsewhere and
+// linked into the folder stays linked and gets the new content; a link that leads nowhere is
+// replaced by the file itself.
+fs::path replacedFile(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path target = fs::canonical(path, ec);
+    return ec ? path : target;
+}
+
 }  // namespace
 
 namespace {
@@ -92,8 +102,9 @@ bool writeCommoFile(const std::string& fileName, const std::string& content) {
     return writeFileAtomically(*path, content);
 }
 
-bool writeFileAtomically(const fs::path& path, const std::string& content) {
+bool writeFileAtomically(const fs::path& requested, const std::string& content) {
     static std::atomic<unsigned> serial{0};
+    const fs::path path = replacedFile(requested);
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     fs::path tmp;
     int fd = -1;

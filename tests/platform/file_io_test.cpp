@@ -1,0 +1,71 @@
+#include "platform/FileIo.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/TempDir.h"
+
+namespace zep {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> listing(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir))
+        names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A settings file kept elsewhere and linked into the folder stays linked: the new content goes
+// to the file the link names, wherever that is.
+TEST(WriteFileAtomically, ALinkedFileIsWrittenThroughItsLink) {
+    test::TempDir dir;
+    const fs::path folder = dir.path() / "folder";
+    const fs::path elsewhere = dir.path() / "dotfiles";
+    struct Case {
+        const char* what;
+        fs::path target;     // the real file
+        fs::path linkValue;  // what the link says
+    };
+    const Case cases[] = {
+        {"relative link in the same folder", folder / "real.csv", "real.csv"},
+        {"absolute link into another folder", elsewhere / "kept.csv", elsewhere / "kept.csv"},
+        {"relative link into another folder", elsewhere / "rel.csv", "../dotfiles/rel.csv"},
+    };
+    for (const Case& c : cases) {
+        const fs::path link = folder / "CommSetting.csv";
+        fs::create_directories(folder);
+        fs::create_directories(elsewhere);
+        fs::remove(link);
+        dir.write(fs::relative(c.target, dir.path()).string(), "3,19200,0\n");
+        fs::create_symlink(c.linkValue, link);
+
+        ASSERT_TRUE(writeFileAtomically(link, "5,38400,0\n")) << c.what;
+        EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link))) << c.what;
+        EXPECT_EQ(fs::read_symlink(link), c.linkValue) << c.what;
+        EXPECT_EQ(dir.read(fs::relative(c.target, dir.path()).string()), "5,38400,0\n") << c.what;
+    }
+    // No temporary file is left in either folder.
+    EXPECT_EQ(listing(folder), (std::vector<std::string>{"CommSetting.csv", "real.csv"}));
+    EXPECT_EQ(listing(elsewhere), (std::vector<std::string>{"kept.csv", "rel.csv"}));
+}
+
+// A link to nothing is replaced by the file: the save still happens.
+TEST(WriteFileAtomically, ALinkToNothingIsReplacedByTheFile) {
+    test::TempDir dir;
+    const fs::path link = dir.path() / "Window.txt";
+    fs::create_symlink(dir.path() / "gone" / "Window.txt", link);
+    ASSERT_TRUE(writeFileAtomically(link, "zoom 150\n"));
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(dir.read("Window.txt"), "zoom 150\n");
+}
+
+}  // namespace
+}  // namespace zep
