@@ -1,6 +1,7 @@
 #include "platform/FileIo.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -115,6 +116,12 @@ bool writeFileAtomically(const fs::path& requested, const std::string& content) 
         if (fd < 0 && errno != EEXIST) return false;
     }
     if (fd < 0) return false;
+    // The new file takes the old one's permissions, so that a file its owner made private stays
+    // private. A file system without Unix permissions may refuse; the write goes on.
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        (void)::fchmod(fd, old.st_mode & 0777);
+    }
 
     bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;

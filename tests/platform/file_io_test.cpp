@@ -1,6 +1,8 @@
 #include "platform/FileIo.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -22,6 +24,24 @@ std::vector<std::string> listing(const fs::path& dir) {
     std::sort(names.begin(), names.end());
     return names;
 }
+
+mode_t permissions(const fs::path& p) {
+    struct stat st {};
+    if (::stat(p.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+// Sets the process umask for the guard's lifetime.
+class UmaskGuard {
+  public:
+    explicit UmaskGuard(mode_t mask) : old_(::umask(mask)) {}
+    ~UmaskGuard() { ::umask(old_); }
+    UmaskGuard(const UmaskGuard&) = delete;
+    UmaskGuard& operator=(const UmaskGuard&) = delete;
+
+  private:
+    mode_t old_;
+};
 
 // A settings file kept elsewhere and linked into the folder stays linked: the new content goes
 // to the file the link names, wherever that is.
@@ -65,6 +85,21 @@ TEST(WriteFileAtomically, ALinkToNothingIsReplacedByTheFile) {
     ASSERT_TRUE(writeFileAtomically(link, "zoom 150\n"));
     EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
     EXPECT_EQ(dir.read("Window.txt"), "zoom 150\n");
+}
+
+// Replacing a file keeps the permissions its owner gave it; a new file gets the usual ones.
+TEST(WriteFileAtomically, AReplacedFileKeepsItsPermissions) {
+    test::TempDir dir;
+    UmaskGuard mask(022);
+    const fs::path kept = dir.write("private.csv", "old\n");
+    ASSERT_EQ(::chmod(kept.c_str(), 0600), 0);
+    ASSERT_TRUE(writeFileAtomically(kept, "new\n"));
+    EXPECT_EQ(dir.read("private.csv"), "new\n");
+    EXPECT_EQ(permissions(kept), 0600u);
+
+    const fs::path fresh = dir.path() / "fresh.csv";
+    ASSERT_TRUE(writeFileAtomically(fresh, "new\n"));
+    EXPECT_EQ(permissions(fresh), 0644u);
 }
 
 }  // namespace
