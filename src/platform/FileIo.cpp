@@ -104,14 +104,18 @@ bool writeCommoFile(const std::string& fileName, const std::string& content) {
 }
 
 bool writeFileAtomically(const fs::path& requested, const std::string& content) {
+    constexpr std::size_t kTempNameStem = 64;
     static std::atomic<unsigned> serial{0};
     const fs::path path = replacedFile(requested);
     const fs::path dir = path.has_parent_path() ? path.parent_path() : fs::path(".");
     fs::path tmp;
     int fd = -1;
     for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-        tmp = dir / ("." + path.filename().string() + "." + std::to_string(::getpid()) + "." +
-                     std::to_string(serial.fetch_add(1)) + ".tmp");
+        // Only the start of the name, so that a name as long as the file system allows still
+        // leaves room for the temporary one's additions.
+        tmp =
+            dir / ("." + path.filename().string().substr(0, kTempNameStem) + "." +
+                   std::to_string(::getpid()) + "." + std::to_string(serial.fetch_add(1)) + ".tmp");
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST) return false;
     }

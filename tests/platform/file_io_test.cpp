@@ -102,5 +102,20 @@ TEST(WriteFileAtomically, AReplacedFileKeepsItsPermissions) {
     EXPECT_EQ(permissions(fresh), 0644u);
 }
 
+// Any name the file system takes can be written, up to the longest; the temporary file's name
+// must not be what makes it too long.
+TEST(WriteFileAtomically, TheLongestFileNameCanBeWritten) {
+    test::TempDir dir;
+    const long nameMax = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+    ASSERT_GT(nameMax, 8);
+    for (const std::size_t length : {std::size_t{200}, static_cast<std::size_t>(nameMax)}) {
+        const std::string name = std::string(length - 4, 'e') + ".pef";
+        ASSERT_TRUE(writeFileAtomically(dir.path() / name, "100,-20,10\n")) << length;
+        EXPECT_EQ(dir.read(name), "100,-20,10\n") << length;
+        fs::remove(dir.path() / name);
+        EXPECT_TRUE(listing(dir.path()).empty()) << length;
+    }
+}
+
 }  // namespace
 }  // namespace zep
