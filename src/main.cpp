@@ -260,6 +260,7 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
         ender.stop();
         sharing.stop();
         panel.shutDown();
+        if (panel.screenshotFailed()) result = 1;
         pthread_kill(signalThread.native_handle(), SIGUSR2);
         signalThread.join();
         writeStateDumpIfAsked(cl);

@@ -656,7 +656,7 @@ void FrontPanelWindow::updateStatusLine() {
         linkStateWords(status).rfind(when, 0) == 0 &&
         (when != "reading" || status.progress >= 30)) {
         screenshotTaken_ = true;
-        grab().save(QString::fromStdString(options_.screenshotPath), "PNG");
+        noteScreenshot(grab().save(QString::fromStdString(options_.screenshotPath), "PNG"));
         QMetaObject::invokeMethod(
             this, [this] { close(); }, Qt::QueuedConnection);
     }
@@ -685,18 +685,27 @@ void FrontPanelWindow::maybeTakeScreenshot() {
         // The window shows the answers to its first reads before it is saved.
         const std::string path = options_.screenshotPath;
         QTimer::singleShot(kWindowScreenshotDelayMs, this, [this, path] {
+            bool saved = false;
             for (const QPointer<QDialog>& d : dialogs_) {
-                if (d) d->grab().save(QString::fromStdString(path), "PNG");
+                if (d && d->grab().save(QString::fromStdString(path), "PNG")) saved = true;
             }
+            noteScreenshot(saved);
             close();
         });
         return;
     }
     // Everything the running link reported so far is drawn first.
     painter_->fullRedraw();
-    canvas_.save(QString::fromStdString(options_.screenshotPath), "PNG");
+    noteScreenshot(canvas_.save(QString::fromStdString(options_.screenshotPath), "PNG"));
     QMetaObject::invokeMethod(
         this, [this] { close(); }, Qt::QueuedConnection);
+}
+
+// A picture that could not be written is said, and the run then ends with a failure.
+void FrontPanelWindow::noteScreenshot(bool saved) {
+    if (saved) return;
+    screenshotFailed_ = true;
+    std::fprintf(stderr, "zep: cannot write %s\n", options_.screenshotPath.c_str());
 }
 
 }  // namespace zep

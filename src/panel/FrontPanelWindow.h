@@ -88,6 +88,8 @@ class FrontPanelWindow final : public QWidget,
     QString statusText() const;
     // Whether the readouts and the meter are shown dimmed (no link runs).
     bool displayDimmed() const;
+    // True when --screenshot's picture could not be written (said on stderr).
+    bool screenshotFailed() const { return screenshotFailed_; }
     // The panel's size on screen, 100, 150 or 200 % (View menu); clicks still land in panel
     // coordinates.
     int zoomPercent() const;
@@ -127,6 +129,7 @@ class FrontPanelWindow final : public QWidget,
     void matchCanvasScale();
     void showSplash();
     void maybeTakeScreenshot();
+    void noteScreenshot(bool saved);
     bool openAskedWindow();
     void showText(const char* text);
     void updateStatusLine();
@@ -192,6 +195,7 @@ class FrontPanelWindow final : public QWidget,
     bool skinLoaded_ = false;
     bool startupPainted_ = false;
     bool screenshotTaken_ = false;
+    bool screenshotFailed_ = false;
 };
 
 }  // namespace zep

@@ -56,5 +56,34 @@ TEST_F(ProgramTest, TerminationEndsThePanelWhileItsStartUpBoxWaits) {
     }
 }
 
+// A run that only takes a picture ends by saying whether the picture was written: a file that
+// cannot be written is named on stderr and the exit status is not 0.
+TEST_F(ProgramTest, AScreenshotThatCannotBeWrittenIsSaidAndFailsTheRun) {
+    dir.write("CommoFiles/CommSetting.csv", "1,4800,0\n");  // no start-up box about it
+    struct Case {
+        const char* what;
+        std::filesystem::path file;
+        int status;
+    };
+    const Case cases[] = {
+        {"written", dir.path() / "panel.png", 0},
+        {"folder missing", dir.path() / "missing" / "panel.png", 1},
+        {"a folder in the way", dir.path() / "CommoFiles", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        launch({"--simulate", "--screenshot", c.file.string()},
+               {"PATH=/usr/bin:/bin", "HOME=" + dir.path().string(), "QT_QPA_PLATFORM=offscreen"});
+        EXPECT_EQ(exitStatus(60), c.status);
+        const std::string complaint = "zep: cannot write " + c.file.string() + "\n";
+        if (c.status == 0) {
+            EXPECT_TRUE(std::filesystem::is_regular_file(c.file));
+            EXPECT_EQ(program->errors().find(complaint), std::string::npos);
+        } else {
+            EXPECT_NE(program->errors().find(complaint), std::string::npos) << program->errors();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace zep
