@@ -33,13 +33,24 @@ bool writeAll(int fd, const std::string& content) {
 }
 
 // The file a write replaces. A symbolic link is followed, so that a file kept elsewhere and
-// linked into the folder stays linked and gets the new content; a link that leads nowhere is
-// replaced by the file itself.
+// linked into the folder stays linked and gets the new content. Only links of the user's own
+// that end at a file are followed: a link that leads nowhere is replaced by the file itself, and
+// so is one someone else made (in a shared folder such as /tmp it could point at any of the
+// user's files).
 fs::path replacedFile(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
-    fs::path target = fs::canonical(path, ec);
-    return ec ? path : target;
+    constexpr int kMaxLinks = 40;
+    fs::path at = path;
+    for (int hop = 0; hop <= kMaxLinks; ++hop) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0) return path;
+        if (!S_ISLNK(st.st_mode)) return at;
+        if (st.st_uid != ::geteuid()) return path;
+        std::error_code ec;
+        const fs::path next = fs::read_symlink(at, ec);
+        if (ec) return path;
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    return path;
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ bool writeCommoFile(const std::string& fileName, const std::string& content);
 
 // Replaces `path` with `content` without ever leaving a half-written file: writes a temporary
 // file in the same directory, flushes it to disk and renames it over the old one. When `path` is
-// a symbolic link, the file it leads to is replaced and the link stays; a replaced file keeps
-// its permissions. False on any failure (errno then says why); the old file is then untouched
-// and no temporary file is left behind.
+// a symbolic link of the user's own that leads to a file, that file is replaced and the link
+// stays; a replaced file keeps its permissions. False on any failure (errno then says why); the
+// old file is then untouched and no temporary file is left behind.
 bool writeFileAtomically(const std::filesystem::path& path, const std::string& content);
 
 // Reads the whole file into `out`. False when it cannot be opened or read, or is larger than

@@ -87,6 +87,23 @@ TEST(WriteFileAtomically, ALinkToNothingIsReplacedByTheFile) {
     EXPECT_EQ(dir.read("Window.txt"), "zoom 150\n");
 }
 
+// A link someone else made is not followed: in a shared folder it could lead to any of the
+// user's files. It is replaced, and the file it names stays as it was.
+TEST(WriteFileAtomically, ALinkSomeoneElseMadeIsReplacedNotFollowed) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make a link another user owns";
+    test::TempDir dir;
+    const fs::path precious = dir.write("home/.profile", "keep me\n");
+    const fs::path link = dir.path() / "shared" / "dump.json";
+    fs::create_directories(link.parent_path());
+    fs::create_symlink(precious, link);
+    ASSERT_EQ(::lchown(link.c_str(), 65534, 65534), 0);
+
+    ASSERT_TRUE(writeFileAtomically(link, "{}\n"));
+    EXPECT_EQ(dir.read("home/.profile"), "keep me\n");
+    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
+    EXPECT_EQ(dir.read("shared/dump.json"), "{}\n");
+}
+
 // Replacing a file keeps the permissions its owner gave it; a new file gets the usual ones.
 TEST(WriteFileAtomically, AReplacedFileKeepsItsPermissions) {
     test::TempDir dir;
