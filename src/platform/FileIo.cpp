@@ -43,7 +43,7 @@ fs::path replacedFile(const fs::path& path) {
     for (int hop = 0; hop <= kMaxLinks; ++hop) {
         struct stat st {};
         if (::lstat(at.c_str(), &st) != 0) return path;
-        if (!S_ISLNK(st.st_mode)) return at;
+        if (!S_ISLNK(st.st_mode)) return S_ISREG(st.st_mode) ? at : path;
         if (st.st_uid != ::geteuid()) return path;
         std::error_code ec;
         const fs::path next = fs::read_symlink(at, ec);

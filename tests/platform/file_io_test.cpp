@@ -77,14 +77,19 @@ TEST(WriteFileAtomically, ALinkedFileIsWrittenThroughItsLink) {
     EXPECT_EQ(listing(elsewhere), (std::vector<std::string>{"kept.csv", "rel.csv"}));
 }
 
-// A link to nothing is replaced by the file: the save still happens.
-TEST(WriteFileAtomically, ALinkToNothingIsReplacedByTheFile) {
-    test::TempDir dir;
-    const fs::path link = dir.path() / "Window.txt";
-    fs::create_symlink(dir.path() / "gone" / "Window.txt", link);
-    ASSERT_TRUE(writeFileAtomically(link, "zoom 150\n"));
-    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
-    EXPECT_EQ(dir.read("Window.txt"), "zoom 150\n");
+// A link to nothing, or to a folder, is replaced by the file: the save still happens.
+TEST(WriteFileAtomically, ALinkToNothingOrToAFolderIsReplacedByTheFile) {
+    for (const char* target : {"gone/Window.txt", "folder"}) {
+        SCOPED_TRACE(target);
+        test::TempDir dir;
+        fs::create_directories(dir.path() / "folder");
+        const fs::path link = dir.path() / "Window.txt";
+        fs::create_symlink(dir.path() / target, link);
+        ASSERT_TRUE(writeFileAtomically(link, "zoom 150\n"));
+        EXPECT_FALSE(fs::is_symlink(fs::symlink_status(link)));
+        EXPECT_EQ(dir.read("Window.txt"), "zoom 150\n");
+        EXPECT_TRUE(fs::is_empty(dir.path() / "folder"));
+    }
 }
 
 // A link someone else made is not followed: in a shared folder it could lead to any of the
