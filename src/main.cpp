@@ -42,8 +42,19 @@ sigset_t blockSignals(std::initializer_list<int> which) {
     sigemptyset(&set);
     for (int sig : which)
         sigaddset(&set, sig);
+    // A closed terminal (SIGHUP) ends the run through its normal shutdown too, unless the
+    // program was started to outlive it (nohup): a blocked signal would still be taken by
+    // sigwait even where its action is to be ignored.
+    struct sigaction hangUp {};
+    if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
+        sigaddset(&set, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     return set;
+}
+
+// Whether `sig` asks the program to end.
+bool endsTheRun(int sig) {
+    return sig == SIGINT || sig == SIGTERM || sig == SIGHUP;
 }
 
 // Writes the state dump when --state-dump asked for one; a failure is a line on stderr.
@@ -96,7 +107,7 @@ bool startSharing(const zep::CommandLine& cl, zep::RadioSharing& sharing) {
     return true;
 }
 
-// Runs the link without a window until SIGINT or SIGTERM.
+// Runs the link without a window until SIGINT, SIGTERM or SIGHUP.
 int runHeadless(const zep::CommandLine& cl) {
     // Signals are taken by this thread alone, with sigwait.
     const sigset_t handledSignals = blockSignals({SIGINT, SIGTERM, SIGUSR1});
@@ -163,7 +174,7 @@ int runHeadless(const zep::CommandLine& cl) {
             writeStateDumpIfAsked(cl);
             continue;
         }
-        if (sig == SIGINT || sig == SIGTERM) break;
+        if (endsTheRun(sig)) break;
     }
 
     // The network clients go first, so that one still keying the transmitter is unkeyed
@@ -196,8 +207,8 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
         std::fprintf(stderr, "zep: no display: use --headless, or set DISPLAY\n");
         return 2;
     }
-    // One thread takes the signals: SIGUSR1 writes the state dump, SIGINT and SIGTERM close the
-    // window through its normal shutdown; SIGUSR2 only ends the signal thread at exit.
+    // One thread takes the signals: SIGUSR1 writes the state dump, SIGINT, SIGTERM and SIGHUP
+    // close the window through its normal shutdown; SIGUSR2 only ends the signal thread at exit.
     const sigset_t handledSignals = blockSignals({SIGINT, SIGTERM, SIGUSR1, SIGUSR2});
 
     QApplication app(argc, argv);
@@ -217,8 +228,8 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     int result = 0;
     {
         zep::FrontPanelWindow panel(options);
-        // After SIGINT or SIGTERM: a modal box runs an event loop of its own, which must end
-        // before the window's can, so every box is closed as it shows, then the window. The
+        // After SIGINT, SIGTERM or SIGHUP: a modal box runs an event loop of its own, which must
+        // end before the window's can, so every box is closed as it shows, then the window. The
         // timer runs in whichever loop is running, the start-up's boxes included.
         bool ending = false;
         QTimer ender;

@@ -11,6 +11,7 @@
 
 #include "support/ChildProgram.h"
 #include "support/TempDir.h"
+#include "support/Wait.h"
 
 namespace zep {
 namespace {
@@ -43,7 +44,7 @@ TEST_F(ProgramTest, WithoutADisplayThePanelSaysSoAndExitsWithTwo) {
 TEST_F(ProgramTest, TerminationEndsThePanelWhileItsStartUpBoxWaits) {
     // No settings file in the fresh directory: start-up shows its box about it and waits for
     // someone to close it. A signal ends the program through its normal shutdown all the same.
-    for (const int sig : {SIGTERM, SIGINT}) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sig);
         std::filesystem::remove_all(dir.path() / "CommoFiles");
         launch({"--simulate"},
@@ -54,6 +55,36 @@ TEST_F(ProgramTest, TerminationEndsThePanelWhileItsStartUpBoxWaits) {
         program->signal(sig);
         EXPECT_EQ(exitStatus(60), 0);
     }
+}
+
+// A closed terminal ends a headless run through its normal shutdown (the state dump at exit is
+// written); a run started to outlive its terminal (nohup) carries on.
+TEST_F(ProgramTest, AHangUpEndsAHeadlessRunUnlessItIsIgnored) {
+    dir.write("CommoFiles/CommSetting.csv", "1,4800,0\n");
+    const std::filesystem::path dump = dir.path() / "state.json";
+    const std::vector<std::string> args = {"--headless", "--simulate", "--state-dump",
+                                           dump.string()};
+    const std::vector<std::string> env = {"PATH=/usr/bin:/bin", "HOME=" + dir.path().string()};
+
+    launch(args, env);
+    ASSERT_TRUE(program->waitForLine("link: no link", std::chrono::seconds(30)))
+        << program->errors();
+    program->signal(SIGHUP);
+    EXPECT_EQ(exitStatus(30), 0) << program->errors();
+    EXPECT_TRUE(std::filesystem::is_regular_file(dump));
+
+    std::filesystem::remove(dump);
+    std::vector<std::string> underNohup = {ZEP_BINARY};
+    underNohup.insert(underNohup.end(), args.begin(), args.end());
+    program.emplace("/usr/bin/nohup", underNohup,
+                    test::ChildProgram::Options{.environment = env, .workingDir = dir.path()});
+    ASSERT_TRUE(program->waitForLine("link: no link", std::chrono::seconds(30)))
+        << program->errors();
+    program->signal(SIGHUP);
+    // Signals are taken in turn: the dump asked for after the hang-up shows the run went on.
+    program->signal(SIGUSR1);
+    EXPECT_TRUE(test::waitFor([&] { return std::filesystem::exists(dump); }, 10000));
+    EXPECT_EQ(test::ChildProgram::exitCode(program->endWith(SIGTERM, std::chrono::seconds(30))), 0);
 }
 
 // A run that only takes a picture ends by saying whether the picture was written: a file that
