@@ -35,19 +35,21 @@
 
 namespace {
 
-// Blocks `which` in the calling thread and returns them as a set for sigwait. Called before
-// any other thread starts, so every thread inherits the mask and only sigwait takes them.
-sigset_t blockSignals(std::initializer_list<int> which) {
+// Blocks, in the calling thread, the signals that end the run and `others`, and returns them as
+// a set for sigwait. Called before any other thread starts, so every thread inherits the mask
+// and only sigwait takes them. SIGINT and SIGTERM end the run, and so does a closed terminal
+// (SIGHUP) unless the program was started to outlive it (nohup): a blocked signal would still be
+// taken by sigwait even where its action is to be ignored.
+sigset_t blockRunSignals(std::initializer_list<int> others) {
     sigset_t set;
     sigemptyset(&set);
-    for (int sig : which)
-        sigaddset(&set, sig);
-    // A closed terminal (SIGHUP) ends the run through its normal shutdown too, unless the
-    // program was started to outlive it (nohup): a blocked signal would still be taken by
-    // sigwait even where its action is to be ignored.
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGTERM);
     struct sigaction hangUp {};
     if (sigaction(SIGHUP, nullptr, &hangUp) == 0 && hangUp.sa_handler != SIG_IGN)
         sigaddset(&set, SIGHUP);
+    for (int sig : others)
+        sigaddset(&set, sig);
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     return set;
 }
@@ -110,7 +112,7 @@ bool startSharing(const zep::CommandLine& cl, zep::RadioSharing& sharing) {
 // Runs the link without a window until SIGINT, SIGTERM or SIGHUP.
 int runHeadless(const zep::CommandLine& cl) {
     // Signals are taken by this thread alone, with sigwait.
-    const sigset_t handledSignals = blockSignals({SIGINT, SIGTERM, SIGUSR1});
+    const sigset_t handledSignals = blockRunSignals({SIGUSR1});
 
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;
     if (!startSimulator(cl, radio)) return 1;
@@ -209,7 +211,7 @@ int runPanel(int argc, char** argv, const zep::CommandLine& cl) {
     }
     // One thread takes the signals: SIGUSR1 writes the state dump, SIGINT, SIGTERM and SIGHUP
     // close the window through its normal shutdown; SIGUSR2 only ends the signal thread at exit.
-    const sigset_t handledSignals = blockSignals({SIGINT, SIGTERM, SIGUSR1, SIGUSR2});
+    const sigset_t handledSignals = blockRunSignals({SIGUSR1, SIGUSR2});
 
     QApplication app(argc, argv);
     std::unique_ptr<zep::sim::SimulatedTransceiver> radio;

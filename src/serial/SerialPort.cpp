@@ -127,18 +127,14 @@ bool SerialPort::open(bool reportFailure) {
     return true;
 }
 
-bool SerialPort::close() {
-    return close(nullptr);
-}
-
-bool SerialPort::close(const SerialDevice* only) {
+bool SerialPort::close(const SerialDevice* onlyThis) {
     PortState& s = state();
     std::shared_ptr<SerialDevice> dev;
     std::lock_guard openLock(s.openMutex);
     {
         std::lock_guard lock(s.mutex);
         if (!s.open.load()) return false;
-        if (only != nullptr && s.device.get() != only) return false;
+        if (onlyThis != nullptr && s.device.get() != onlyThis) return false;
         dev = std::move(s.device);
         s.open = false;
     }

@@ -27,11 +27,10 @@ class SerialPort {
     // Refused while an error box is open or when already open. A failure posts error row 0
     // unless `reportFailure` is false (the link's retries try quietly).
     bool open(bool reportFailure = true);
-    // Relaxes the line settings and closes the device; false when the port was not open.
-    bool close();
-    // Closes the port only while `device` is the open device: a thread that found the device it
-    // holds lost must not close a newer one another thread opened meanwhile.
-    bool close(const SerialDevice* device);
+    // Relaxes the line settings and closes the device; false when the port was not open. With
+    // `onlyThis`, only while that is the open device: a thread that found the device it holds
+    // lost must not close a newer one another thread opened meanwhile.
+    bool close(const SerialDevice* onlyThis = nullptr);
 
     bool isOpen() const;
     int32_t portNumber() const;

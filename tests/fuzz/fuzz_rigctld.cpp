@@ -12,6 +12,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "share/RigctldInterpreter.h"
@@ -23,14 +24,13 @@ namespace {
     zep::fuzz::fail("rigctld conversation broke a promise", what);
 }
 
-// The radio as the input describes it; it checks every frame handed to its send queue.
+// The radio as the input describes it; it checks the shape of every frame handed to its send
+// queue and keeps the frames it took.
 class CheckingRadio final : public zep::RadioAccess {
   public:
     zep::RigReport reportValue;
     bool refuse = false;
-    bool rawLine = false;  // the line being answered is a raw command
-    int sent = 0;
-    bool lastWasUnkey = false;
+    std::vector<std::string> taken;
 
     zep::RigReport report() const override { return reportValue; }
     bool send(std::string_view f) override {
@@ -41,19 +41,20 @@ class CheckingRadio final : public zep::RadioAccess {
             const auto u = static_cast<unsigned char>(c);
             if (u < 0x20 || u >= 0x7F) fail("unprintable byte in a frame");
         }
-        if (!rawLine) {
-            const zep::SetCommandRow* row = zep::findSetCommand(f[0], f[1]);
-            if (row == nullptr) fail("a command the catalogue cannot set");
-            if (static_cast<size_t>(row->length) != f.size()) fail("set command length");
-        }
         if (refuse) return false;
-        ++sent;
-        lastWasUnkey = f == "TX0;";
+        taken.emplace_back(f);
         return true;
     }
     void setPower(bool) override {}
     void listenToAnswers(std::function<void(std::string_view)>) override {}
 };
+
+// A frame the client did not type itself: a settable command of the catalogue at its length.
+void checkBuilt(const std::string& f) {
+    const zep::SetCommandRow* row = zep::findSetCommand(f[0], f[1]);
+    if (row == nullptr) fail("a command the catalogue cannot set");
+    if (static_cast<size_t>(row->length) != f.size()) fail("set command length");
+}
 
 void checkAnswer(const std::string& text) {
     if (text.empty()) return;
@@ -104,14 +105,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     while (in.remaining_bytes() > 0 && !client.quitRequested()) {
         radio.refuse = in.ConsumeIntegralInRange<int>(0, 15) == 0;
         const std::string line = in.ConsumeRandomLengthString(200);
-        radio.rawLine = line.find_first_of("wW") != std::string::npos ||
-                        line.find("send_cmd") != std::string::npos;
-        const int sentBefore = radio.sent;
+        radio.taken.clear();
         const std::string answer = client.answer(line);
         checkAnswer(answer);
-        if (!client.waitingForRadio()) continue;
+        if (!client.waitingForRadio()) {
+            for (const std::string& f : radio.taken)
+                checkBuilt(f);
+            continue;
+        }
+        // Only a raw command waits: the client's own frame went out, and nothing else.
         if (!answer.empty()) fail("a raw command answered before the radio replied");
-        if (radio.sent != sentBefore + 1) fail("waiting for a reply to a frame never sent");
+        if (radio.taken.size() != 1) fail("waiting for a reply to a frame never sent");
 
         // Frames with other codes pass by; the reply, or the wait's end, answers the client.
         std::string reply;
@@ -131,10 +135,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     radio.refuse = false;
-    radio.rawLine = false;
+    radio.taken.clear();
     const bool keyed = client.keyed();
     client.unkey();
     if (client.keyed()) fail("still keyed after the connection ended");
-    if (keyed && !radio.lastWasUnkey) fail("keyed, and no TX0 at the end");
+    if (keyed && radio.taken != std::vector<std::string>{"TX0;"})
+        fail("keyed, and no TX0 at the end");
     return 0;
 }
